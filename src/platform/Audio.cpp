@@ -1,0 +1,81 @@
+#include "Audio.h"
+
+#include <algorithm>
+
+#include "Fields.h"
+#include "World.h"
+
+namespace tb {
+
+void RecordingAudio::playOneShot(const std::string& clip, float volume, float pitch) {
+    plays.push_back({clip, volume, pitch, false, true});
+}
+
+int RecordingAudio::startVoice(const std::string& clip, float volume, float pitch, bool loop) {
+    plays.push_back({clip, volume, pitch, loop, false});
+    voices.push_back({clip, volume, pitch, loop, true});
+    return static_cast<int>(voices.size());
+}
+
+void RecordingAudio::setVoiceVolume(int voice, float volume) {
+    if (voice > 0 && voice <= static_cast<int>(voices.size())) voices[voice - 1].volume = volume;
+}
+
+void RecordingAudio::setVoicePitch(int voice, float pitch) {
+    if (voice > 0 && voice <= static_cast<int>(voices.size())) voices[voice - 1].pitch = pitch;
+}
+
+void RecordingAudio::stopVoice(int voice) {
+    if (voice > 0 && voice <= static_cast<int>(voices.size())) voices[voice - 1].playing = false;
+}
+
+bool RecordingAudio::voicePlaying(int voice) const {
+    // A recorded one-off voice never ends by itself; only loops and stops matter headless.
+    return voice > 0 && voice <= static_cast<int>(voices.size()) && voices[voice - 1].playing;
+}
+
+void AudioSource::fields(Fields& f) {
+    f.asset("clip", clip_, AssetKind::Sound);
+    f("volume", volume_);
+    f("pitch", pitch_);
+    f("loop", loop_);
+    f("playOnAwake", playOnAwake_);
+}
+
+void AudioSource::onEnable() {
+    if (playOnAwake_) play();
+}
+
+void AudioSource::onDisable() { stop(); }
+void AudioSource::onDestroy() { stop(); }
+
+void AudioSource::playOneShot(const std::string& clip) {
+    if (clip.empty()) return;
+    world().audio().playOneShot(clip, volume_, pitch_);
+}
+
+void AudioSource::play() {
+    if (clip_.empty()) return;
+    stop();
+    voice_ = world().audio().startVoice(clip_, volume_, pitch_, loop_);
+}
+
+void AudioSource::stop() {
+    if (voice_ == 0) return;
+    if (World* w = World::currentOrNull(); w && w->platform().audio) w->audio().stopVoice(voice_);
+    voice_ = 0;
+}
+
+bool AudioSource::isPlaying() const { return voice_ != 0 && world().audio().voicePlaying(voice_); }
+
+void AudioSource::setVolume(float v) {
+    volume_ = std::clamp(v, 0.0f, 1.0f);
+    if (voice_) world().audio().setVoiceVolume(voice_, volume_);
+}
+
+void AudioSource::setPitch(float p) {
+    pitch_ = p;
+    if (voice_) world().audio().setVoicePitch(voice_, pitch_);
+}
+
+}  // namespace tb

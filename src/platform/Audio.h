@@ -1,0 +1,83 @@
+#pragma once
+// Sound: the device side (AudioBackend; SDL_mixer in the window mode, a recorder headless) and the
+// AudioSource component that scene data places on objects.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Component.h"
+
+namespace tb {
+
+class AudioBackend {
+public:
+    virtual ~AudioBackend() = default;
+    // Plays a clip once on a free channel; never stops another sound.
+    virtual void playOneShot(const std::string& clip, float volume, float pitch) = 0;
+    // Starts a voice that a source controls; returns its id (> 0).
+    virtual int startVoice(const std::string& clip, float volume, float pitch, bool loop) = 0;
+    virtual void setVoiceVolume(int voice, float volume) = 0;
+    virtual void setVoicePitch(int voice, float pitch) = 0;
+    virtual void stopVoice(int voice) = 0;
+    virtual bool voicePlaying(int voice) const = 0;
+};
+
+// Headless audio: opens no device and remembers what would have sounded.
+class RecordingAudio : public AudioBackend {
+public:
+    struct Play {
+        std::string clip;
+        float volume;
+        float pitch;
+        bool loop;
+        bool oneShot;
+    };
+    struct Voice {
+        std::string clip;
+        float volume;
+        float pitch;
+        bool loop;
+        bool playing;
+    };
+    void playOneShot(const std::string& clip, float volume, float pitch) override;
+    int startVoice(const std::string& clip, float volume, float pitch, bool loop) override;
+    void setVoiceVolume(int voice, float volume) override;
+    void setVoicePitch(int voice, float pitch) override;
+    void stopVoice(int voice) override;
+    bool voicePlaying(int voice) const override;
+
+    std::vector<Play> plays;
+    std::vector<Voice> voices;  // index = id - 1
+};
+
+// A sound source on an object. Cues play on it as one-shots; music and the water sound are
+// looping voices whose volume and pitch can change while they play.
+class AudioSource : public Component {
+public:
+    void fields(Fields& f) override;
+    void onEnable() override;
+    void onDisable() override;
+    void onDestroy() override;
+
+    // Plays `clip` once at this source's volume without stopping anything.
+    void playOneShot(const std::string& clip);
+    // Plays the source's own clip (looping if `loop`), restarting it if it was playing.
+    void play();
+    void stop();
+    bool isPlaying() const;
+    float volume() const { return volume_; }
+    float pitch() const { return pitch_; }
+    void setVolume(float v);
+    void setPitch(float p);
+    const std::string& clip() const { return clip_; }
+
+private:
+    std::string clip_;
+    float volume_ = 1;
+    float pitch_ = 1;
+    bool loop_ = false;
+    bool playOnAwake_ = false;
+    int voice_ = 0;
+};
+
+}  // namespace tb

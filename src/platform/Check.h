@@ -1,0 +1,13 @@
+#pragma once
+// `tumblebrook --check`: loads every template under assets/scenes/, builds a copy of each
+// without waking it, and runs every screen contract on it. Prints one line per problem.
+#include <ostream>
+
+#include "Template.h"
+
+namespace tb {
+
+// Returns the number of problems found.
+int checkAssets(TemplateLibrary& library, std::ostream& out);
+
+}  // namespace tb

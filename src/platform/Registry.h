@@ -1,0 +1,99 @@
+#pragma once
+// The component registry: for every class that scene data may name, a factory, a method table
+// for calls by name (button bindings, delayed calls, tween callbacks, animation events) and
+// whether it has a per-frame update. Each source folder registers its classes explicitly, so
+// linking a static library never drops one.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "Component.h"
+#include "Routine.h"
+
+namespace tb {
+
+class GameObject;
+
+struct ClassInfo {
+    std::string name;
+    std::type_index type = typeid(void);
+    std::function<std::unique_ptr<Component>()> create;
+    std::unordered_map<std::string, std::function<void(Component&)>> methods;
+    bool hasUpdate = false;
+};
+
+// A screen contract: what a component's code expects of the scene around it. `report` is called
+// with a message (naming the object path) for every break.
+using ContractCheck = std::function<void(const Component& c, const std::function<void(std::string)>& report)>;
+
+class Registry {
+public:
+    static Registry& global();
+
+    template <class T>
+    class Builder {
+    public:
+        explicit Builder(ClassInfo& info) : info_(info) {}
+        // A method reachable by name.
+        Builder& method(const std::string& name, void (T::*fn)()) {
+            info_.methods[name] = [fn](Component& c) { (static_cast<T&>(c).*fn)(); };
+            return *this;
+        }
+        // A timed routine reachable by name: calling it starts the routine on the component.
+        Builder& routine(const std::string& name, Routine (T::*fn)()) {
+            info_.methods[name] = [fn](Component& c) {
+                T& self = static_cast<T&>(c);
+                self.startRoutine((self.*fn)());
+            };
+            return *this;
+        }
+        // Takes over every method a registered base class has.
+        template <class Base>
+        Builder& inherits() {
+            const ClassInfo* base = Registry::global().find(typeid(Base));
+            if (base)
+                for (auto& [name, fn] : base->methods) info_.methods.try_emplace(name, fn);
+            return *this;
+        }
+
+    private:
+        ClassInfo& info_;
+    };
+
+    // Registers T under `name` (the name scene data uses in "type"). Registering again is a no-op
+    // that returns the existing entry, so tests may call the folder registrations repeatedly.
+    template <class T>
+    Builder<T> add(const std::string& name) {
+        ClassInfo& info = entry(name, typeid(T));
+        if (!info.create) {
+            info.create = [] { return std::unique_ptr<Component>(new T()); };
+            info.hasUpdate = !std::is_same_v<decltype(&T::update), decltype(&Component::update)>;
+        }
+        return Builder<T>(info);
+    }
+    // An abstract base that only lends methods to subclasses.
+    template <class T>
+    Builder<T> addBase(const std::string& name) {
+        return Builder<T>(entry(name, typeid(T)));
+    }
+
+    const ClassInfo* find(std::string_view name) const;
+    const ClassInfo* find(std::type_index type) const;
+    // The registered class of a component object, walking to the most derived registered type.
+    const ClassInfo* classOf(const Component& c) const;
+
+    void addContract(const std::string& className, ContractCheck check);
+    const std::vector<ContractCheck>* contracts(const std::string& className) const;
+
+private:
+    ClassInfo& entry(const std::string& name, std::type_index type);
+    std::unordered_map<std::string, std::unique_ptr<ClassInfo>> byName_;
+    std::unordered_map<std::type_index, ClassInfo*> byType_;
+    std::unordered_map<std::string, std::vector<ContractCheck>> contracts_;
+};
+
+}  // namespace tb

@@ -1,0 +1,70 @@
+#include "Session.h"
+
+#include <system_error>
+
+namespace tb {
+
+Session::Session(SessionOptions options) : options_(std::move(options)) {
+    Trace& trace = Trace::global();
+    trace.clear();
+    trace.setPrinting(options_.trace);
+    trace.setRecording(options_.record);
+    templates_ = std::make_unique<TemplateLibrary>(options_.assets);
+    prefs_ = options_.prefsFile ? std::make_unique<PrefStore>(*options_.prefsFile) : std::make_unique<PrefStore>();
+    recording_ = std::make_unique<RecordingAudio>();
+    display_ = std::make_unique<DisplayService>();
+    urls_ = std::make_unique<UrlOpener>();
+    world_ = std::make_unique<World>();
+    Platform& p = world_->platform();
+    p.prefs = prefs_.get();
+    p.audio = recording_.get();
+    p.display = display_.get();
+    p.urls = urls_.get();
+    p.ads = &ads_;
+    p.templates = templates_.get();
+}
+
+Session::~Session() {
+    // Objects go first: their onDestroy hooks may still reach the services.
+    world_->clear();
+    world_.reset();
+}
+
+void Session::useAudio(std::unique_ptr<AudioBackend> audio) {
+    audio_ = std::move(audio);
+    world_->platform().audio = audio_.get();
+}
+
+void Session::useDisplay(std::unique_ptr<DisplayService> display) {
+    display_ = std::move(display);
+    world_->platform().display = display_.get();
+}
+
+void Session::useUrls(std::unique_ptr<UrlOpener> urls) {
+    urls_ = std::move(urls);
+    world_->platform().urls = urls_.get();
+}
+
+GameObject& Session::loadStartScene(const std::string& file) {
+    const Template& start = templates_->load(file);
+    return world_->instantiate(start, nullptr);
+}
+
+std::optional<std::filesystem::path> findAssetsDir(const std::filesystem::path& programPath) {
+    std::error_code ec;
+    auto exe = std::filesystem::canonical(programPath, ec);
+    if (ec) exe = std::filesystem::absolute(programPath, ec);
+    const auto dir = exe.parent_path();
+    const std::filesystem::path candidates[] = {
+        dir / "assets",
+        dir.parent_path() / "share" / "tumblebrook" / "assets",
+#ifdef TB_SOURCE_ASSETS_DIR
+        std::filesystem::path(TB_SOURCE_ASSETS_DIR),
+#endif
+    };
+    for (const auto& c : candidates)
+        if (std::filesystem::is_regular_file(c / "scenes" / "start.json", ec)) return c;
+    return std::nullopt;
+}
+
+}  // namespace tb

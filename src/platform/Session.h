@@ -1,0 +1,64 @@
+#pragma once
+// One run of the game's engine: the world with its services, the template library and the
+// preference store, set up the same way for the program and for tests that play screens.
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "Ads.h"
+#include "Audio.h"
+#include "Prefs.h"
+#include "Services.h"
+#include "Template.h"
+#include "World.h"
+
+namespace tb {
+
+struct SessionOptions {
+    std::filesystem::path assets;
+    // No file: the store lives in memory only (headless runs never touch the player's progress
+    // unless asked to with --prefs).
+    std::optional<std::filesystem::path> prefsFile;
+    bool trace = false;    // print the trace
+    bool record = true;    // keep the trace in memory (scripts read it)
+};
+
+class Session {
+public:
+    explicit Session(SessionOptions options);
+    ~Session();
+
+    World& world() { return *world_; }
+    TemplateLibrary& templates() { return *templates_; }
+    PrefStore& prefs() { return *prefs_; }
+    AdService& ads() { return ads_; }
+    DisplayService& display() { return *display_; }
+    // The recorder, when the session uses headless audio (the default).
+    RecordingAudio* recordedAudio() { return recording_.get(); }
+
+    // Swaps in the window mode's device services.
+    void useAudio(std::unique_ptr<AudioBackend> audio);
+    void useDisplay(std::unique_ptr<DisplayService> display);
+    void useUrls(std::unique_ptr<UrlOpener> urls);
+
+    // Loads and copies the start scene; LoadError if its data is broken.
+    GameObject& loadStartScene(const std::string& file = "scenes/start.json");
+
+private:
+    SessionOptions options_;
+    std::unique_ptr<TemplateLibrary> templates_;
+    std::unique_ptr<PrefStore> prefs_;
+    std::unique_ptr<RecordingAudio> recording_;
+    std::unique_ptr<AudioBackend> audio_;
+    std::unique_ptr<DisplayService> display_;
+    std::unique_ptr<UrlOpener> urls_;
+    AdService ads_;
+    std::unique_ptr<World> world_;
+};
+
+// The assets folder when none is given: beside the program (build folder), in the installed
+// share folder, or the source tree the program was built from.
+std::optional<std::filesystem::path> findAssetsDir(const std::filesystem::path& programPath);
+
+}  // namespace tb

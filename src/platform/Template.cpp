@@ -1,0 +1,512 @@
+#include "Template.h"
+
+#include <algorithm>
+#include <fstream>
+#include <limits>
+#include <set>
+#include <sstream>
+
+#include "GameObject.h"
+#include "Registry.h"
+#include "World.h"
+
+namespace tb {
+
+using nlohmann::json;
+
+namespace {
+
+// Where a problem was found, for the one-line message.
+struct Where {
+    const std::string& file;
+    std::string objectPath;
+    std::string component;
+    [[noreturn]] void fail(const std::string& field, const std::string& message) const {
+        std::string m = file + ": object " + objectPath;
+        if (!component.empty()) m += ": component " + component;
+        if (!field.empty()) m += ": field \"" + field + "\"";
+        throw LoadError(m + ": " + message);
+    }
+};
+
+std::string describe(const json& v) {
+    std::string s = v.dump();
+    return s.size() > 40 ? s.substr(0, 37) + "..." : s;
+}
+
+bool isNumberArray(const json& v, size_t minSize, size_t maxSize) {
+    if (!v.is_array() || v.size() < minSize || v.size() > maxSize) return false;
+    return std::all_of(v.begin(), v.end(), [](const json& e) { return e.is_number(); });
+}
+
+Vec3 readVec(const json& v, Vec3 fallback) {
+    Vec3 r = fallback;
+    if (v.is_number()) return {v.get<float>(), v.get<float>(), fallback.z};
+    r.x = v[0].get<float>();
+    r.y = v[1].get<float>();
+    if (v.size() > 2) r.z = v[2].get<float>();
+    return r;
+}
+
+bool parseColor(const json& v, Color& out) {
+    if (isNumberArray(v, 3, 4)) {
+        uint8_t c[4] = {255, 255, 255, 255};
+        for (size_t i = 0; i < v.size(); ++i) {
+            const double d = v[i].get<double>();
+            if (d < 0 || d > 255) return false;
+            c[i] = static_cast<uint8_t>(d);
+        }
+        out = {c[0], c[1], c[2], c[3]};
+        return true;
+    }
+    if (v.is_string()) {
+        const std::string s = v.get<std::string>();
+        if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return false;
+        unsigned long x = 0;
+        try {
+            size_t used = 0;
+            x = std::stoul(s.substr(1), &used, 16);
+            if (used != s.size() - 1) return false;
+        } catch (...) {
+            return false;
+        }
+        if (s.size() == 7) x = (x << 8) | 0xff;
+        out = {static_cast<uint8_t>(x >> 24), static_cast<uint8_t>(x >> 16),
+               static_cast<uint8_t>(x >> 8), static_cast<uint8_t>(x)};
+        return true;
+    }
+    return false;
+}
+
+// Reads a component's keys against its field list. With `world` null it only checks (load
+// time); with a world it fills a live component of a copy.
+class FieldReader : public Fields {
+public:
+    FieldReader(const json& data, const Where& where, TemplateLibrary& library,
+                const std::map<std::string, const TemplateNode*>& ids,
+                const std::map<const TemplateNode*, GameObject*>* copies)
+        : data_(data), where_(where), library_(library), ids_(ids), copies_(copies) {}
+
+    void finish() const {
+        for (auto it = data_.begin(); it != data_.end(); ++it)
+            if (!used_.count(it.key())) where_.fail(it.key(), "unknown field");
+    }
+
+    void value(const char* n, bool& v) override {
+        if (const json* j = take(n)) v = expect(n, *j, j->is_boolean(), "true or false").get<bool>();
+    }
+    void value(const char* n, int& v) override {
+        if (const json* j = take(n)) {
+            const bool ok = j->is_number_integer() && j->get<int64_t>() >= std::numeric_limits<int>::min() &&
+                            j->get<int64_t>() <= std::numeric_limits<int>::max();
+            v = static_cast<int>(expect(n, *j, ok, "a whole number").get<int64_t>());
+        }
+    }
+    void value(const char* n, float& v) override {
+        if (const json* j = take(n)) v = expect(n, *j, j->is_number(), "a number").get<float>();
+    }
+    void value(const char* n, std::string& v) override {
+        if (const json* j = take(n)) v = expect(n, *j, j->is_string(), "a string").get<std::string>();
+    }
+    void value(const char* n, Vec2& v) override {
+        if (const json* j = take(n)) {
+            expect(n, *j, isNumberArray(*j, 2, 2), "[x, y]");
+            v = {(*j)[0].get<float>(), (*j)[1].get<float>()};
+        }
+    }
+    void value(const char* n, Vec3& v) override {
+        if (const json* j = take(n)) {
+            expect(n, *j, isNumberArray(*j, 2, 3), "[x, y] or [x, y, z]");
+            v = readVec(*j, v);
+        }
+    }
+    void value(const char* n, Color& v) override {
+        if (const json* j = take(n)) {
+            Color c;
+            expect(n, *j, parseColor(*j, c), "[r, g, b, a] bytes or \"#rrggbb\"");
+            v = c;
+        }
+    }
+    void value(const char* n, std::vector<float>& v) override {
+        if (const json* j = take(n)) {
+            expect(n, *j, isNumberArray(*j, 0, 100000), "an array of numbers");
+            v = j->get<std::vector<float>>();
+        }
+    }
+    void object(const char* n, Ref<GameObject>& v) override {
+        if (const json* j = take(n)) v = resolveObject(n, *j);
+    }
+    void objects(const char* n, std::vector<Ref<GameObject>>& v) override {
+        if (const json* j = take(n)) {
+            expect(n, *j, j->is_array(), "an array of \"#id\" references");
+            v.clear();
+            for (const json& e : *j) v.push_back(resolveObject(n, e));
+        }
+    }
+    void templ(const char* n, TemplateRef& v) override {
+        if (const json* j = take(n)) v = resolveTemplate(n, *j);
+    }
+    void templs(const char* n, std::vector<TemplateRef>& v) override {
+        if (const json* j = take(n)) {
+            expect(n, *j, j->is_array(), "an array of \"@template\" references");
+            v.clear();
+            for (const json& e : *j) v.push_back(resolveTemplate(n, e));
+        }
+    }
+    void bindings(const char* n, std::vector<Binding>& v) override {
+        if (const json* j = take(n)) {
+            v.clear();
+            if (j->is_array()) {
+                for (const json& e : *j) v.push_back(readBinding(n, e));
+            } else {
+                v.push_back(readBinding(n, *j));
+            }
+        }
+    }
+    void asset(const char* n, std::string& path, AssetKind kind) override {
+        if (const json* j = take(n)) {
+            if (j->is_null()) {
+                path.clear();
+                return;
+            }
+            path = expect(n, *j, j->is_string(), "an asset path").get<std::string>();
+            if (!copies_) {
+                try {
+                    library_.checkAsset(path, kind);
+                } catch (const LoadError& e) {
+                    where_.fail(n, e.what());
+                }
+            }
+        }
+    }
+    void enumeration(const char* n, int& v, std::span<const EnumName> names) override {
+        if (const json* j = take(n)) {
+            if (j->is_number_integer()) {
+                v = j->get<int>();
+                return;
+            }
+            if (j->is_string()) {
+                for (const EnumName& e : names)
+                    if (j->get<std::string>() == e.name) {
+                        v = e.value;
+                        return;
+                    }
+            }
+            std::string known;
+            for (const EnumName& e : names) known += std::string(known.empty() ? "" : ", ") + e.name;
+            where_.fail(n, "unknown value " + describe(*j) + " (known: " + known + ")");
+        }
+    }
+    void component(const char* n, const std::function<bool(const Component*)>& accepts,
+                   const std::function<void(Component*)>& assign) override {
+        const json* j = take(n);
+        if (!j) return;
+        if (j->is_null()) {
+            assign(nullptr);
+            return;
+        }
+        const TemplateNode* node = idNode(n, *j);
+        if (!copies_) {
+            for (const ComponentData& c : node->components)
+                if (auto probe = c.info->create(); accepts(probe.get())) return;
+            where_.fail(n, describe(*j) + " has no component of the type this field needs");
+        }
+        for (auto& c : copies_->at(node)->components())
+            if (accepts(c.get())) {
+                assign(c.get());
+                return;
+            }
+    }
+
+private:
+    const json* take(const char* n) {
+        used_.insert(n);
+        auto it = data_.find(n);
+        return it == data_.end() ? nullptr : &*it;
+    }
+    const json& expect(const char* n, const json& j, bool ok, const char* what) const {
+        if (!ok) where_.fail(n, "expected " + std::string(what) + ", got " + describe(j));
+        return j;
+    }
+    const TemplateNode* idNode(const char* n, const json& j) const {
+        if (!j.is_string() || j.get<std::string>().rfind('#', 0) != 0)
+            where_.fail(n, "expected an \"#id\" reference, got " + describe(j));
+        auto it = ids_.find(j.get<std::string>().substr(1));
+        if (it == ids_.end()) where_.fail(n, "dangling reference " + describe(j));
+        return it->second;
+    }
+    Ref<GameObject> resolveObject(const char* n, const json& j) const {
+        if (j.is_null()) return {};
+        const TemplateNode* node = idNode(n, j);
+        if (!copies_) return {};
+        return Ref<GameObject>(copies_->at(node));
+    }
+    TemplateRef resolveTemplate(const char* n, const json& j) const {
+        if (j.is_null()) return nullptr;
+        if (!j.is_string() || j.get<std::string>().rfind('@', 0) != 0)
+            where_.fail(n, "expected an \"@template\" reference, got " + describe(j));
+        try {
+            return &library_.load(j.get<std::string>().substr(1));
+        } catch (const LoadError& e) {
+            if (copies_) throw;
+            where_.fail(n, std::string("in the template it names: ") + e.what());
+        }
+    }
+    Binding readBinding(const char* n, const json& j) const {
+        if (!j.is_object() || !j.contains("call") || !j["call"].is_string())
+            where_.fail(n, "expected {\"object\": \"#id\", \"call\": \"Class.method\"}, got " + describe(j));
+        for (auto it = j.begin(); it != j.end(); ++it)
+            if (it.key() != "object" && it.key() != "call")
+                where_.fail(n, "unknown key \"" + it.key() + "\" in a binding");
+        Binding b;
+        if (j.contains("object")) b.target = resolveObject(n, j["object"]);
+        const std::string call = j["call"].get<std::string>();
+        const size_t dot = call.find('.');
+        if (dot == std::string::npos) {
+            b.method = call;
+        } else {
+            b.component = call.substr(0, dot);
+            b.method = call.substr(dot + 1);
+            const ClassInfo* info = Registry::global().find(b.component);
+            if (!info) where_.fail(n, "unknown component type \"" + b.component + "\" in " + describe(j));
+            if (!info->methods.count(b.method))
+                where_.fail(n, "\"" + b.component + "\" has no method \"" + b.method + "\"");
+        }
+        return b;
+    }
+
+    const json& data_;
+    const Where& where_;
+    TemplateLibrary& library_;
+    const std::map<std::string, const TemplateNode*>& ids_;
+    const std::map<const TemplateNode*, GameObject*>* copies_;
+    std::set<std::string> used_;
+};
+
+const std::set<std::string> kNodeKeys = {"name", "id",    "tag",   "active",     "pos",
+                                         "size", "rot",   "scale", "components", "children"};
+
+void parseNode(const json& j, TemplateNode& node, const std::string& file, const std::string& parentPath,
+               std::map<std::string, const TemplateNode*>& ids) {
+    Where where{file, parentPath.empty() ? "(root)" : parentPath + "/?", ""};
+    if (!j.is_object()) where.fail("", "expected an object, got " + describe(j));
+    if (!j.contains("name") || !j["name"].is_string()) where.fail("name", "every object needs a name");
+    node.name = j["name"].get<std::string>();
+    where.objectPath = parentPath.empty() ? node.name : parentPath + "/" + node.name;
+    for (auto it = j.begin(); it != j.end(); ++it)
+        if (!kNodeKeys.count(it.key())) where.fail(it.key(), "unknown field");
+    auto str = [&](const char* k, std::string& out) {
+        if (!j.contains(k)) return;
+        if (!j[k].is_string()) where.fail(k, "expected a string, got " + describe(j[k]));
+        out = j[k].get<std::string>();
+    };
+    str("id", node.id);
+    str("tag", node.tag);
+    if (j.contains("active")) {
+        if (!j["active"].is_boolean()) where.fail("active", "expected true or false");
+        node.active = j["active"].get<bool>();
+    }
+    auto vec = [&](const char* k, Vec3& out, bool allowScalar) {
+        if (!j.contains(k)) return;
+        const json& v = j[k];
+        if (!(isNumberArray(v, 2, 3) || (allowScalar && v.is_number())))
+            where.fail(k, "expected [x, y] or [x, y, z], got " + describe(v));
+        out = readVec(v, out);
+    };
+    vec("pos", node.pos, false);
+    if (j.contains("size")) {
+        if (!isNumberArray(j["size"], 2, 2)) where.fail("size", "expected [width, height]");
+        node.size = {j["size"][0].get<float>(), j["size"][1].get<float>()};
+    }
+    if (j.contains("rot")) {
+        if (j["rot"].is_number())
+            node.rot.z = j["rot"].get<float>();
+        else
+            vec("rot", node.rot, false);
+    }
+    if (j.contains("scale")) {
+        if (j["scale"].is_number()) {
+            const float s = j["scale"].get<float>();
+            node.scale = {s, s, s};
+        } else {
+            vec("scale", node.scale, false);
+        }
+    }
+    if (!node.id.empty()) {
+        if (ids.count(node.id)) where.fail("id", "duplicate id \"" + node.id + "\"");
+        ids[node.id] = &node;
+    }
+    if (j.contains("components")) {
+        if (!j["components"].is_array()) where.fail("components", "expected an array");
+        for (const json& c : j["components"]) {
+            if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+                where.fail("components", "every component needs a \"type\"");
+            ComponentData data;
+            const std::string type = c["type"].get<std::string>();
+            data.info = Registry::global().find(type);
+            if (!data.info || !data.info->create) where.fail("type", "unknown component type \"" + type + "\"");
+            for (auto it = c.begin(); it != c.end(); ++it) {
+                if (it.key() == "type") continue;
+                if (it.key() == "enabled") {
+                    if (!it->is_boolean()) where.fail("enabled", "expected true or false");
+                    data.enabled = it->get<bool>();
+                    continue;
+                }
+                data.fields[it.key()] = *it;
+            }
+            if (data.fields.is_null()) data.fields = json::object();
+            node.components.push_back(std::move(data));
+        }
+    }
+    if (j.contains("children")) {
+        if (!j["children"].is_array()) where.fail("children", "expected an array");
+        node.children.reserve(j["children"].size());  // ids point into this vector
+        for (const json& c : j["children"]) {
+            node.children.emplace_back();
+            parseNode(c, node.children.back(), file, where.objectPath, ids);
+        }
+    }
+}
+
+void checkFields(const TemplateNode& node, const std::string& file, const std::string& parentPath,
+                 TemplateLibrary& library, const std::map<std::string, const TemplateNode*>& ids) {
+    const std::string path = parentPath.empty() ? node.name : parentPath + "/" + node.name;
+    for (const ComponentData& c : node.components) {
+        Where where{file, path, c.info->name};
+        auto probe = c.info->create();
+        FieldReader reader(c.fields, where, library, ids, nullptr);
+        probe->fields(reader);
+        reader.finish();
+    }
+    for (const TemplateNode& child : node.children) checkFields(child, file, path, library, ids);
+}
+
+std::string lineAndColumn(const std::string& text, size_t byte) {
+    size_t line = 1, column = 1;
+    for (size_t i = 0; i + 1 < byte && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return std::to_string(line) + ":" + std::to_string(column);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- copies
+
+GameObject& Template::build(World& world, GameObject* parent) const {
+    std::map<const TemplateNode*, GameObject*> copies;
+    std::function<GameObject&(const TemplateNode&, GameObject*)> make = [&](const TemplateNode& n,
+                                                                            GameObject* p) -> GameObject& {
+        GameObject& o = world.createObject(n.name, p);
+        o.setTag(n.tag);
+        o.active_ = n.active;
+        o.transform().localPosition = n.pos;
+        o.transform().size = n.size;
+        o.transform().localEuler = n.rot;
+        o.transform().localScale = n.scale;
+        copies[&n] = &o;
+        for (const ComponentData& c : n.components) {
+            Component& comp = o.attach(c.info->create(), *c.info);
+            comp.enabled_ = c.enabled;
+        }
+        for (const TemplateNode& child : n.children) make(child, &o);
+        return o;
+    };
+    GameObject& root = make(root_, parent);
+    // Second pass: every object of the copy exists, so references resolve to the copy.
+    std::function<void(const TemplateNode&)> fill = [&](const TemplateNode& n) {
+        GameObject* o = copies.at(&n);
+        for (size_t i = 0; i < n.components.size(); ++i) {
+            Where where{file_, o->path(), n.components[i].info->name};
+            FieldReader reader(n.components[i].fields, where, *library_, ids_, &copies);
+            o->components()[i]->fields(reader);
+        }
+        for (const TemplateNode& child : n.children) fill(child);
+    };
+    fill(root_);
+    return root;
+}
+
+// ---------------------------------------------------------------- library
+
+TemplateLibrary::TemplateLibrary(std::filesystem::path assetsDir) : assetsDir_(std::move(assetsDir)) {}
+TemplateLibrary::~TemplateLibrary() = default;
+
+std::filesystem::path TemplateLibrary::resolve(const std::string& relativePath) const {
+    const std::filesystem::path rel(relativePath);
+    if (relativePath.empty() || rel.is_absolute())
+        throw LoadError("\"" + relativePath + "\" is not a path inside the assets folder");
+    const auto normal = rel.lexically_normal();
+    if (!normal.empty() && *normal.begin() == "..")
+        throw LoadError("\"" + relativePath + "\" leaves the assets folder");
+    return assetsDir_ / normal;
+}
+
+void TemplateLibrary::checkAsset(const std::string& relativePath, AssetKind kind) const {
+    const auto file = resolve(relativePath);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) throw LoadError("missing asset \"" + relativePath + "\"");
+    if (assetCheck_) assetCheck_(file, kind);
+}
+
+const Template& TemplateLibrary::load(const std::string& relativePath) {
+    const std::string key = resolve(relativePath).lexically_relative(assetsDir_).generic_string();
+    if (auto it = cache_.find(key); it != cache_.end()) return *it->second;
+    if (std::find(loading_.begin(), loading_.end(), key) != loading_.end())
+        throw LoadError(key + ": the template refers to itself through \"@" + key + "\"");
+    std::ifstream in(assetsDir_ / key, std::ios::binary);
+    if (!in) throw LoadError(key + ": cannot read the file");
+    std::stringstream text;
+    text << in.rdbuf();
+    return parse(key, text.str());
+}
+
+const Template& TemplateLibrary::loadText(const std::string& name, const std::string& text) {
+    return parse(name, text);
+}
+
+const Template& TemplateLibrary::parse(const std::string& name, const std::string& text) {
+    json j;
+    try {
+        j = json::parse(text, nullptr, true, /*ignore_comments=*/true);
+    } catch (const json::parse_error& e) {
+        std::string what = e.what();
+        if (auto p = what.find("syntax error"); p != std::string::npos) what = what.substr(p);
+        throw LoadError(name + ":" + lineAndColumn(text, e.byte) + ": " + what);
+    }
+    auto t = std::make_unique<Template>();
+    t->file_ = name;
+    t->library_ = this;
+    parseNode(j, t->root_, name, "", t->ids_);
+    loading_.push_back(name);
+    try {
+        checkFields(t->root_, name, "", *this, t->ids_);
+    } catch (...) {
+        loading_.pop_back();
+        throw;
+    }
+    loading_.pop_back();
+    Template& ref = *t;
+    cache_[name] = std::move(t);
+    return ref;
+}
+
+std::vector<std::string> TemplateLibrary::allTemplateFiles() const {
+    std::vector<std::string> files;
+    std::error_code ec;
+    const auto dir = assetsDir_ / "scenes";
+    for (auto it = std::filesystem::recursive_directory_iterator(dir, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        if (it->is_regular_file() && it->path().extension() == ".json")
+            files.push_back(it->path().lexically_relative(assetsDir_).generic_string());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+}  // namespace tb

@@ -1,0 +1,166 @@
+#include "platform/script/ScriptRunner.h"
+
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+namespace tb {
+
+namespace {
+
+double parseNumber(const std::string& s, const char* what) {
+    char* end = nullptr;
+    const double v = std::strtod(s.c_str(), &end);
+    if (s.empty() || *end != '\0' || !std::isfinite(v))
+        throw ScriptFailure(std::string("expected ") + what + ", got \"" + s + "\"");
+    return v;
+}
+
+void expectArgs(const std::vector<std::string>& args, size_t n, const char* usage) {
+    if (args.size() != n) throw ScriptFailure(std::string("usage: ") + usage);
+}
+
+std::string lastEvent(const World&, const char* kind) {
+    const auto& events = Trace::global().events();
+    for (auto it = events.rbegin(); it != events.rend(); ++it)
+        if (it->kind == kind) return it->detail;
+    return {};
+}
+
+}  // namespace
+
+std::vector<std::string> splitScriptLine(const std::string& line) {
+    std::vector<std::string> words;
+    std::istringstream in(line);
+    std::string w;
+    while (in >> w) {
+        if (w[0] == '#') break;
+        words.push_back(w);
+    }
+    return words;
+}
+
+ScriptRunner::ScriptRunner(Session& session) : session_(session) {
+    addCommand("wait", [](ScriptRunner& r, const std::vector<std::string>& a) {
+        expectArgs(a, 1, "wait SECONDS");
+        const double s = parseNumber(a[0], "seconds");
+        if (s < 0) throw ScriptFailure("wait takes a duration of 0 or more seconds");
+        r.advance(s);
+    });
+    addCommand("back", [](ScriptRunner& r, const std::vector<std::string>& a) {
+        expectArgs(a, 0, "back");
+        r.world().keys().pressBack();
+        r.world().step();
+    });
+    addCommand("expect", [](ScriptRunner& r, const std::vector<std::string>& a) {
+        if (a.empty()) throw ScriptFailure("usage: expect screen|active|inactive|pref|cue ...");
+        const std::string& what = a[0];
+        if (what == "screen") {
+            expectArgs(a, 2, "expect screen NAME");
+            const std::string shown = lastEvent(r.world(), "screen");
+            if (shown != a[1])
+                throw ScriptFailure("expected screen " + a[1] + ", the screen is " + (shown.empty() ? "none" : shown));
+        } else if (what == "active" || what == "inactive") {
+            expectArgs(a, 2, "expect active|inactive NAME");
+            GameObject& o = r.resolve(a[1], false);
+            const bool want = what == "active";
+            if (o.activeInHierarchy() != want)
+                throw ScriptFailure(o.path() + " is " + (want ? "inactive" : "active"));
+        } else if (what == "pref") {
+            expectArgs(a, 3, "expect pref KEY VALUE");
+            const double want = parseNumber(a[2], "a whole number");
+            const int32_t have = r.session().prefs().getInt(a[1]);
+            if (have != want) throw ScriptFailure("pref " + a[1] + " is " + std::to_string(have) + ", expected " + a[2]);
+        } else if (what == "cue") {
+            expectArgs(a, 2, "expect cue METHOD");
+            const auto& events = Trace::global().events();
+            bool found = false;
+            for (size_t i = r.cueMark_; i < events.size(); ++i)
+                if (events[i].kind == "cue" && events[i].detail == a[1]) found = true;
+            r.cueMark_ = events.size();
+            if (!found) throw ScriptFailure("cue " + a[1] + " did not play since the previous expect cue");
+        } else {
+            throw ScriptFailure("unknown expectation \"" + what + "\" (screen, active, inactive, pref, cue)");
+        }
+    });
+    for (const char* pointerCommand : {"tap", "drag", "release", "screenshot"}) {
+        addCommand(pointerCommand, [pointerCommand](ScriptRunner&, const std::vector<std::string>&) {
+            throw ScriptFailure(std::string(pointerCommand) + " needs the drawing and input layer, which this build does not have");
+        });
+    }
+}
+
+void ScriptRunner::addCommand(const std::string& name, Command command) { commands_[name] = std::move(command); }
+
+void ScriptRunner::advance(double seconds) {
+    const int64_t frames = framesFor(seconds);
+    for (int64_t i = 0; i < frames; ++i) world().step();
+}
+
+GameObject* ScriptRunner::find(const std::string& spec, bool activeOnly) const {
+    std::string head = spec;
+    std::vector<size_t> steps;
+    // Child steps: "name#2/1/0".
+    for (size_t slash = head.find('/'); slash != std::string::npos; slash = head.find('/')) {
+        std::string rest = head.substr(slash + 1);
+        head = head.substr(0, slash);
+        std::istringstream parts(rest);
+        std::string part;
+        while (std::getline(parts, part, '/')) {
+            size_t index = 0;
+            auto [p, ec] = std::from_chars(part.data(), part.data() + part.size(), index);
+            if (ec != std::errc() || p != part.data() + part.size()) throw ScriptFailure("bad child step \"" + part + "\" in " + spec);
+            steps.push_back(index);
+        }
+        break;
+    }
+    int nth = 1;
+    if (auto hash = head.rfind('#'); hash != std::string::npos && hash + 1 < head.size()) {
+        const std::string number = head.substr(hash + 1);
+        int n = 0;
+        auto [p, ec] = std::from_chars(number.data(), number.data() + number.size(), n);
+        if (ec == std::errc() && p == number.data() + number.size() && n >= 1) {
+            nth = n;
+            head = head.substr(0, hash);
+        }
+    }
+    GameObject* o = head.rfind("tag:", 0) == 0 ? world().findByTag(head.substr(4), nth, activeOnly)
+                                               : world().findByName(head, nth, activeOnly);
+    for (size_t i : steps) {
+        if (!o || i >= o->childCount()) return nullptr;
+        o = &o->child(i);
+    }
+    if (o && activeOnly && !o->activeInHierarchy()) return nullptr;
+    return o;
+}
+
+GameObject& ScriptRunner::resolve(const std::string& spec, bool activeOnly) const {
+    if (GameObject* o = find(spec, activeOnly)) return *o;
+    throw ScriptFailure(std::string("no ") + (activeOnly ? "active " : "") + "object \"" + spec + "\"");
+}
+
+void ScriptRunner::runLine(const std::string& line) {
+    std::vector<std::string> words = splitScriptLine(line);
+    if (words.empty()) return;
+    auto it = commands_.find(words[0]);
+    if (it == commands_.end()) throw ScriptFailure("unknown command \"" + words[0] + "\"");
+    words.erase(words.begin());
+    it->second(*this, words);
+}
+
+int ScriptRunner::run(std::istream& script, std::ostream& err) {
+    std::string line;
+    line_ = 0;
+    while (std::getline(script, line)) {
+        ++line_;
+        try {
+            runLine(line);
+        } catch (const ScriptFailure& e) {
+            err << "script line " << line_ << ": " << e.what() << "\n";
+            return 1;
+        }
+    }
+    return 0;
+}
+
+}  // namespace tb

@@ -1,0 +1,57 @@
+#pragma once
+// The headless script language: one command a line, run against a live session.
+//   wait 2.5 | back | expect screen NAME | expect active NAME | expect inactive NAME
+//   expect pref KEY VALUE | expect cue METHOD | (with the input layer) tap, drag, release, screenshot
+// Object names: NAME#n is the n-th object of that name in hierarchy order, tag:TAG#n the n-th
+// with that tag, and each /i after it steps to child i.
+#include <functional>
+#include <istream>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/Session.h"
+
+namespace tb {
+
+// A failed script line; the runner prefixes "script line N: ".
+class ScriptFailure : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class ScriptRunner {
+public:
+    using Command = std::function<void(ScriptRunner&, const std::vector<std::string>& args)>;
+
+    explicit ScriptRunner(Session& session);
+
+    // Adds or replaces a command (the input layer adds tap, drag, release and screenshot).
+    void addCommand(const std::string& name, Command command);
+    // Runs every line; returns 0 when all passed, 1 after printing the first failure to `err`.
+    int run(std::istream& script, std::ostream& err);
+    // Runs one line (no comment or blank handling); throws ScriptFailure.
+    void runLine(const std::string& line);
+
+    Session& session() const { return session_; }
+    World& world() const { return session_.world(); }
+    // The object a script name means. With `activeOnly`, only active objects count.
+    GameObject& resolve(const std::string& name, bool activeOnly) const;
+    // Like resolve, but nullptr instead of a failure.
+    GameObject* find(const std::string& name, bool activeOnly) const;
+    // Runs frames for a duration of simulated time.
+    void advance(double seconds);
+    int currentLine() const { return line_; }
+
+private:
+    Session& session_;
+    std::map<std::string, Command> commands_;
+    size_t cueMark_ = 0;
+    int line_ = 0;
+};
+
+// Splits a line into words (spaces and tabs); a `#` that starts a word begins a comment.
+std::vector<std::string> splitScriptLine(const std::string& line);
+
+}  // namespace tb

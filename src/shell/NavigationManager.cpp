@@ -1,0 +1,80 @@
+#include "shell/NavigationManager.h"
+
+tb::Ref<NavigationManager> NavigationManager::_instance;
+
+void NavigationManager::fields(tb::Fields& f) {
+    f("launchScene", launchScene, kGameSceneNames);
+    f("mainMenu", mainMenu);
+    f("Selection", Selection);
+    f("level", level);
+}
+
+NavigationManager& NavigationManager::instance() { return tb::classInstance(_instance); }
+
+void NavigationManager::awake() {
+    // Every navigator object says so when it is made, duplicates included.
+    tb::log::info("Awake Called");
+    world().display().requestScreenMode(1024, 768, true);
+    NavigationManager* registered = _instance.get();
+    if (!registered) {
+        _instance = tb::Ref<NavigationManager>(this);
+        gameObject().markPersistent();
+    } else if (registered != this) {
+        gameObject().destroy();
+    }
+}
+
+void NavigationManager::start() {
+    if (_instance.get() != this) return;
+    world().display().requestScreenMode(1024, 768, true);
+    world().display().setSleepTimeout(-1);
+    runningScene.reset();
+    navigationStack.clear();
+    SetGameScene(launchScene);
+}
+
+void NavigationManager::update() { OnBackKeyPressed(); }
+
+tb::TemplateRef NavigationManager::templateFor(GameScene scene) const {
+    if (scene == GameScene::MAINMENU) return mainMenu;
+    if (scene == GameScene::SELECTION) return Selection;
+    const size_t index = static_cast<size_t>(static_cast<int>(scene) - static_cast<int>(GameScene::LEVEL0));
+    return index < level.size() ? level[index] : nullptr;
+}
+
+void NavigationManager::SetGameScene(GameScene scene) {
+    // The old screen is removed at the end of the frame, so whoever asked for the change finishes
+    // its current step on it.
+    if (tb::GameObject* old = runningScene.get()) old->destroy();
+    tb::TemplateRef screen = templateFor(scene);
+    if (!screen) throw tb::MissingReference(std::string("no template for ") + std::string(gameSceneName(scene)));
+    runningScene = tb::Ref<tb::GameObject>(&GetGameSceneInstance(screen));
+    navigationStack.push_back(scene);
+    tb::Trace::global().event("screen", gameSceneName(scene));
+    runningScene->setActive(true);
+}
+
+void NavigationManager::ReplaceScene(GameScene scene) { SetGameScene(scene); }
+
+void NavigationManager::ReplaceSceneWithClear(GameScene scene) {
+    navigationStack.clear();
+    SetGameScene(scene);
+}
+
+tb::GameObject& NavigationManager::GetGameSceneInstance(tb::TemplateRef screenTemplate) {
+    if (!screenTemplate) throw tb::MissingReference("no screen template");
+    tb::GameObject& copy = world().instantiate(*screenTemplate, nullptr);
+    copy.setName(screenTemplate->name());
+    if (auto* canvas = copy.findComponent<tb::Canvas>()) canvas->cameraSet = true;
+    return copy;
+}
+
+void NavigationManager::OnBackKeyPressed() {
+    if (!world().keys().backKeyDown() || navigationStack.empty()) return;
+    const GameScene top = navigationStack.back();
+    if (top == GameScene::SELECTION)
+        SetGameScene(GameScene::MAINMENU);
+    else if (isLevel(top))
+        SetGameScene(GameScene::SELECTION);
+    // On the main menu the back key does nothing: the game has no quit action.
+}

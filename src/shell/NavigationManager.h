@@ -1,0 +1,39 @@
+#pragma once
+// The game's entry point and its only screen switch. It lives on an object of the start scene,
+// shows the launch screen when it starts, replaces the whole running screen when a screen asks
+// for another GameScene, and checks the back key once per frame.
+#include <vector>
+
+#include "platform/Engine.h"
+#include "shell/GameScene.h"
+
+class NavigationManager : public tb::Component {
+public:
+    void fields(tb::Fields& f) override;
+    void awake() override;
+    void start() override;
+    void update() override;
+
+    // The registered navigator (found in the scene when none is registered).
+    static NavigationManager& instance();
+
+    void SetGameScene(GameScene scene);
+    // Exactly SetGameScene.
+    void ReplaceScene(GameScene scene);
+    // Empties the history, then SetGameScene.
+    void ReplaceSceneWithClear(GameScene scene);
+    tb::GameObject& GetGameSceneInstance(tb::TemplateRef screenTemplate);
+    void OnBackKeyPressed();
+
+    std::vector<GameScene> navigationStack;
+    GameScene launchScene = GameScene::MAINMENU;
+    tb::TemplateRef mainMenu = nullptr;
+    tb::TemplateRef Selection = nullptr;
+    std::vector<tb::TemplateRef> level;
+    tb::Ref<tb::GameObject> runningScene;
+
+    static tb::Ref<NavigationManager> _instance;
+
+private:
+    tb::TemplateRef templateFor(GameScene scene) const;
+};

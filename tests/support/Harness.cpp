@@ -1,0 +1,64 @@
+#include "support/Harness.h"
+
+#include <random>
+
+namespace tbtest {
+
+TempDir::TempDir() {
+    std::random_device rd;
+    path_ = std::filesystem::temp_directory_path() / ("tumblebrook-test-" + std::to_string(rd()) + std::to_string(rd()));
+    std::filesystem::create_directories(path_);
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+Harness::Harness(std::filesystem::path assets, std::optional<std::filesystem::path> prefsFile) {
+    registerGameComponents();
+    tb::SessionOptions o;
+    o.assets = std::move(assets);
+    o.prefsFile = std::move(prefsFile);
+    session_ = std::make_unique<tb::Session>(o);
+    runner_ = std::make_unique<tb::ScriptRunner>(*session_);
+}
+
+const tb::Template& Harness::parse(const std::string& json, const std::string& name) {
+    std::string file = name;
+    if (name == "inline.json") file = "inline" + std::to_string(++inlineCount_) + ".json";
+    return session_->templates().loadText(file, json);
+}
+
+tb::GameObject& Harness::spawn(const std::string& json, const std::string& name) {
+    return world().instantiate(parse(json, name), nullptr);
+}
+
+void Harness::boot() {
+    session_->loadStartScene();
+    world().step();
+}
+
+void Harness::play(const std::string& script) {
+    std::istringstream in(script);
+    std::ostringstream err;
+    const int rc = runner_->run(in, err);
+    ASSERT_EQ(rc, 0) << err.str();
+}
+
+tb::GameObject& Harness::find(const std::string& name) const { return runner_->resolve(name, false); }
+
+std::vector<std::string> Harness::events(const std::string& kind) const {
+    std::vector<std::string> out;
+    for (const auto& e : tb::Trace::global().events())
+        if (e.kind == kind) out.push_back(e.detail);
+    return out;
+}
+
+double Harness::firstTime(const std::string& kind, const std::string& detail) const {
+    for (const auto& e : tb::Trace::global().events())
+        if (e.kind == kind && e.detail == detail) return static_cast<double>(e.frame) * tb::kFrameSeconds;
+    return -1;
+}
+
+}  // namespace tbtest

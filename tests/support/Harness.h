@@ -1,0 +1,60 @@
+#pragma once
+// Test support: a session over the real assets (or an empty temporary folder), with templates
+// written inline, so engine rules and screens can be played in a few lines.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "Game.h"
+#include "platform/Engine.h"
+#include "platform/Session.h"
+#include "platform/script/ScriptRunner.h"
+
+namespace tbtest {
+
+inline std::filesystem::path assetsDir() { return TB_TEST_ASSETS_DIR; }
+
+// A unique empty folder under the system's temporary folder, removed with the object.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// A headless session; the trace is recorded, not printed.
+class Harness {
+public:
+    explicit Harness(std::filesystem::path assets = assetsDir(),
+                     std::optional<std::filesystem::path> prefsFile = std::nullopt);
+    tb::Session& session() { return *session_; }
+    tb::World& world() { return session_->world(); }
+    tb::PrefStore& prefs() { return session_->prefs(); }
+    // Parses an inline template (JSON text) under a file name and copies it into the scene.
+    tb::GameObject& spawn(const std::string& json, const std::string& name = "inline.json");
+    const tb::Template& parse(const std::string& json, const std::string& name = "inline.json");
+    // The real start scene, then one frame so the launch screen shows.
+    void boot();
+    // Runs script lines; fails the test with the runner's message.
+    void play(const std::string& script);
+    void run(double seconds) { world().runFor(seconds); }
+    tb::GameObject& find(const std::string& name) const;
+    // Trace events of one kind, as "detail" strings, in order.
+    std::vector<std::string> events(const std::string& kind) const;
+    // (time in seconds, detail) of the first event of a kind and detail, or -1.
+    double firstTime(const std::string& kind, const std::string& detail) const;
+
+private:
+    std::unique_ptr<tb::Session> session_;
+    std::unique_ptr<tb::ScriptRunner> runner_;
+    int inlineCount_ = 0;
+};
+
+}  // namespace tbtest

@@ -1,0 +1,2 @@
+#include "support/Harness.h"
+TEST(Smoke, Boots) { tbtest::Harness h; h.boot(); }
