@@ -7,6 +7,7 @@
 #include "Fields.h"
 #include "GameObject.h"
 #include "Handle.h"
+#include "Input.h"
 #include "Math.h"
 #include "Prefs.h"
 #include "Register.h"

@@ -20,6 +20,7 @@
 
 #include "Errors.h"
 #include "GameObject.h"
+#include "Input.h"
 #include "Math.h"
 #include "Registry.h"
 #include "Routine.h"
@@ -68,6 +69,7 @@ public:
     AdService& ads();
     TemplateLibrary& templates();
     KeyInput& keys() { return keys_; }
+    PointerInput& pointer() { return pointer_; }
 
     // --- objects ---
     // A new empty object at the scene root (or under `parent`), active, lifecycle started.
@@ -174,6 +176,7 @@ private:
     uint64_t sequence_ = 0;
     Platform platform_;
     KeyInput keys_;
+    PointerInput pointer_;
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<std::unique_ptr<RoutineState>> routines_;
     std::vector<DelayedCall> delayed_;
