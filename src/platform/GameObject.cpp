@@ -172,7 +172,8 @@ bool GameObject::sendMessage(std::string_view name) {
     for (auto& t : targets) {
         if (Component* c = t.get()) {
             any = true;
-            c->info_->methods.at(key)(*c);
+            // Each component's call is its own event: a missing reference in one ends only it.
+            world_->deliver(key, [&] { c->info_->methods.at(key)(*c); });
         }
     }
     return any;

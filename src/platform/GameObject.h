@@ -96,8 +96,8 @@ public:
     Component& attach(std::unique_ptr<Component> c, std::type_index type);
     Component& attach(std::unique_ptr<Component> c, const ClassInfo& info);
 
-    // Calls the method `name` on every component of this object that has it.
-    // Returns whether any component had it.
+    // Calls the method `name` on every component of this object that has it, each call as its
+    // own event under the failure rule. Returns whether any component had it.
     bool sendMessage(std::string_view name);
 
 private:

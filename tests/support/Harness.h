@@ -11,6 +11,7 @@
 #include "Game.h"
 #include "platform/Engine.h"
 #include "platform/Session.h"
+#include "platform/Check.h"
 #include "platform/script/ScriptRunner.h"
 
 namespace tbtest {
@@ -34,8 +35,8 @@ class Harness {
 public:
     explicit Harness(std::filesystem::path assets = assetsDir(),
                      std::optional<std::filesystem::path> prefsFile = std::nullopt);
-    tb::Session& session() { return *session_; }
-    tb::World& world() { return session_->world(); }
+    tb::Session& session() const { return *session_; }
+    tb::World& world() const { return session_->world(); }
     tb::PrefStore& prefs() { return session_->prefs(); }
     // Parses an inline template (JSON text) under a file name and copies it into the scene.
     tb::GameObject& spawn(const std::string& json, const std::string& name = "inline.json");

@@ -1,0 +1,120 @@
+// The navigator: launch screen, history, back key, singleton rule, screen copies.
+#include "shell/NavigationManager.h"
+#include "support/Harness.h"
+
+using tbtest::Harness;
+
+namespace {
+
+// Plain screens, so these tests see only what the navigator does.
+class Navigation : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* n : {"menu", "select", "l0", "l1", "l2", "l3", "l4", "l5", "l6", "l7", "l8"})
+            h.parse(std::string(R"({"name": ")") + n + R"(", "active": false, "components": [{"type": "Canvas"}]})",
+                    std::string("scenes/nav_") + n + ".json");
+    }
+    tb::GameObject& start(const std::string& extra = "", const std::string& launch = "") {
+        std::string nav = R"({"name": "NavigationManager", "components": [{"type": "NavigationManager",)" + launch +
+                          R"( "mainMenu": "@scenes/nav_menu.json", "Selection": "@scenes/nav_select.json", "level": [)";
+        for (int i = 0; i < 9; ++i) nav += std::string(i ? ", " : "") + "\"@scenes/nav_l" + std::to_string(i) + ".json\"";
+        nav += "]}]}";
+        auto& root = h.spawn(R"({"name": "start", "children": [)" + nav + extra + "]}");
+        h.world().step();
+        return root;
+    }
+    NavigationManager& nav() { return NavigationManager::instance(); }
+    // Names of the screen copies now in the scene (roots other than the start scene).
+    std::vector<std::string> screens() const {
+        std::vector<std::string> names;
+        for (auto& r : h.world().roots())
+            if (r->name() != "start" && !r->destroyPending()) names.push_back(r->name());
+        return names;
+    }
+    void back() {
+        h.world().keys().pressBack();
+        h.world().step();
+    }
+    Harness h;
+};
+
+using Stack = std::vector<GameScene>;
+
+}  // namespace
+
+TEST_F(Navigation, StartShowsTheMainMenuWithAHistoryOfExactlyIt) {
+    start();
+    EXPECT_EQ(screens(), (std::vector<std::string>{"menu"}));
+    EXPECT_EQ(nav().navigationStack, Stack{GameScene::MAINMENU});
+    EXPECT_EQ(h.session().display().lastWidth, 1024);
+    EXPECT_EQ(h.session().display().lastHeight, 768);
+    EXPECT_TRUE(h.session().display().lastFullScreen);
+    EXPECT_EQ(h.session().display().sleepTimeout, -1);
+    EXPECT_EQ(h.events("screen"), (std::vector<std::string>{"MAINMENU"}));
+}
+
+TEST_F(Navigation, LaunchSceneFromTheData) {
+    start("", R"( "launchScene": "SELECTION",)");
+    EXPECT_EQ(screens(), (std::vector<std::string>{"select"}));
+}
+
+TEST_F(Navigation, BackKeyWalksFromALevelToSelectionToTheMenuAndStopsThere) {
+    start();
+    nav().SetGameScene(GameScene::LEVEL3);
+    h.world().step();
+    EXPECT_EQ(screens(), (std::vector<std::string>{"l3"}));
+    back();
+    EXPECT_EQ(screens(), (std::vector<std::string>{"select"}));
+    back();
+    EXPECT_EQ(screens(), (std::vector<std::string>{"menu"}));
+    for (int i = 0; i < 3; ++i) back();
+    EXPECT_EQ(screens(), (std::vector<std::string>{"menu"}));
+    EXPECT_EQ(nav().navigationStack,
+              (Stack{GameScene::MAINMENU, GameScene::LEVEL3, GameScene::SELECTION, GameScene::MAINMENU}));
+}
+
+TEST_F(Navigation, TwoChangesInOneFrameLeaveOneScreen) {
+    start();
+    nav().SetGameScene(GameScene::SELECTION);
+    nav().SetGameScene(GameScene::LEVEL0);
+    h.world().step();
+    EXPECT_EQ(screens(), (std::vector<std::string>{"l0"}));
+    EXPECT_EQ(h.world().roots().size(), 2u);
+}
+
+TEST_F(Navigation, ReplaceSceneIsSetGameSceneAndWithClearEmptiesTheHistory) {
+    start();
+    nav().ReplaceScene(GameScene::SELECTION);
+    h.world().step();
+    const auto viaReplace = screens();
+    const auto historyReplace = nav().navigationStack;
+    nav().SetGameScene(GameScene::MAINMENU);
+    nav().SetGameScene(GameScene::SELECTION);
+    h.world().step();
+    EXPECT_EQ(screens(), viaReplace);
+    EXPECT_EQ(historyReplace, (Stack{GameScene::MAINMENU, GameScene::SELECTION}));
+    nav().ReplaceSceneWithClear(GameScene::SELECTION);
+    EXPECT_EQ(nav().navigationStack, Stack{GameScene::SELECTION});
+}
+
+TEST_F(Navigation, ASecondNavigatorLogsThenRemovesItsOwnObject) {
+    start(R"(, {"name": "Second", "components": [{"type": "NavigationManager", "mainMenu": "@scenes/nav_menu.json"}]})");
+    EXPECT_EQ(h.events("log"), (std::vector<std::string>{"Awake Called", "Awake Called"}));
+    EXPECT_EQ(h.world().findByName("Second"), nullptr);
+    EXPECT_EQ(screens(), (std::vector<std::string>{"menu"}));
+    EXPECT_EQ(nav().gameObject().name(), "NavigationManager");
+}
+
+TEST_F(Navigation, ScreenCopiesAreRootsNamedAsTheirTemplates) {
+    start();
+    for (GameScene s : {GameScene::SELECTION, GameScene::LEVEL8, GameScene::LEVEL0}) {
+        nav().SetGameScene(s);
+        h.world().step();
+        tb::GameObject* running = nav().runningScene.get();
+        ASSERT_TRUE(running);
+        EXPECT_EQ(running->parent(), nullptr);
+        EXPECT_TRUE(running->activeInHierarchy()) << "stored inactive, shown by the navigator";
+        EXPECT_TRUE(running->getComponent<tb::Canvas>().cameraSet);
+    }
+    EXPECT_EQ(screens(), (std::vector<std::string>{"l0"}));
+}

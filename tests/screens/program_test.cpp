@@ -1,0 +1,95 @@
+// The program itself: headless scripts, exit codes, the trace, the scene check.
+#include <cstdio>
+#include <fstream>
+
+#include "support/Harness.h"
+
+using tbtest::TempDir;
+
+namespace {
+
+struct Run {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+Run runProgram(const std::string& args) {
+    TempDir dir;
+    const std::string cmd = std::string(TB_TEST_PROGRAM) + " " + args + " >" + (dir / "out").string() + " 2>" +
+                            (dir / "err").string();
+    const int raw = std::system(cmd.c_str());
+    auto slurp = [](const std::filesystem::path& p) {
+        std::ifstream in(p);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(dir / "out"), slurp(dir / "err")};
+}
+
+std::string writeScript(const TempDir& dir, const std::string& text) {
+    const auto p = dir / "script.txt";
+    std::ofstream(p) << text;
+    return p.string();
+}
+
+int countLines(const std::string& text, const std::string& needle) {
+    int n = 0;
+    for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++n;
+    return n;
+}
+
+}  // namespace
+
+TEST(Program, HeadlessScriptWithTraceBootsOnceAndIgnoresBackOnTheMenu) {
+    TempDir dir;
+    const auto r = runProgram("--headless --trace --script " + writeScript(dir, "wait 1\nback\nexpect screen MAINMENU\n"));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(countLines(r.out, "log Awake Called"), 1) << r.out;
+    EXPECT_EQ(countLines(r.out, "screen MAINMENU"), 1) << r.out;
+    EXPECT_EQ(r.out.rfind("t=0.000 log Awake Called", 0), 0u) << r.out;
+}
+
+TEST(Program, AFailingLineExitsOneNamingTheLine) {
+    TempDir dir;
+    const auto r = runProgram("--headless --script " + writeScript(dir, "wait 0.5\n\n# a comment\nexpect screen LEVEL3\n"));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("script line 4: "), std::string::npos) << r.err;
+}
+
+TEST(Program, BadArgumentsPrintUsageAndExitTwo) {
+    for (const char* args : {"--bogus", "--script", "--headless", "--script x.txt", "--assets /nonexistent --check"}) {
+        const auto r = runProgram(args);
+        EXPECT_EQ(r.status, 2) << args;
+        EXPECT_NE(r.err.find("tumblebrook"), std::string::npos) << args;
+    }
+}
+
+TEST(Program, BrokenSceneDataExitsTwoWithOneLine) {
+    TempDir dir;
+    std::filesystem::copy(tbtest::assetsDir(), dir / "assets", std::filesystem::copy_options::recursive);
+    std::ofstream(dir / "assets" / "scenes" / "level4.json") << "{ \"name\": \"level4\",\n \"components\": [ { \"type\": \"Canvas\", \"colour\": 1 } ] }";
+    const auto check = runProgram("--check --assets " + (dir / "assets").string());
+    EXPECT_EQ(check.status, 2);
+    EXPECT_NE(check.out.find("scenes/level4.json: object level4: component Canvas: field \"colour\": unknown field"),
+              std::string::npos)
+        << check.out;
+    const auto run = runProgram("--headless --assets " + (dir / "assets").string() + " --script " + writeScript(dir, "wait 1\n"));
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(countLines(run.err, "\n"), 1) << run.err;
+    EXPECT_NE(run.err.find("scenes/level4.json"), std::string::npos) << run.err;
+}
+
+TEST(Program, ABrokenPreferenceFileIsSetAsideWithAWarning) {
+    TempDir dir;
+    const auto prefs = dir / "prefs.json";
+    std::ofstream(prefs) << "{\"John\": ";
+    const auto r = runProgram("--headless --prefs " + prefs.string() + " --script " + writeScript(dir, "expect pref John 0\n"));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("warning"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(prefs.string() + ".broken"));
+}
+
+TEST(Program, CheckPassesOnTheShippedAssets) {
+    const auto r = runProgram("--check");
+    EXPECT_EQ(r.status, 0) << r.out;
+}

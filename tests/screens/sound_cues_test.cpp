@@ -1,0 +1,116 @@
+// The cue player: one-shots that overlap, the music source, the singleton rule.
+#include "shell/NavigationManager.h"
+#include "shell/SoundManager.h"
+#include "support/Harness.h"
+
+using tbtest::Harness;
+
+namespace {
+
+class Cues : public ::testing::Test {
+protected:
+    void SetUp() override { h.boot(); }
+    SoundManager& cues() { return SoundManager::instance(); }
+    std::vector<std::string> oneShots() const {
+        std::vector<std::string> clips;
+        for (auto& p : h.session().recordedAudio()->plays)
+            if (p.oneShot) clips.push_back(p.clip);
+        return clips;
+    }
+    Harness h;
+};
+
+struct CueCase {
+    void (SoundManager::*method)();
+    const char* name;
+    const char* clip;
+};
+
+}  // namespace
+
+TEST_F(Cues, EveryCuePlaysItsOwnClipOnce) {
+    // The two shower cues are crossed: each plays the other's clip name.
+    const CueCase cases[] = {
+        {&SoundManager::PlayhelpSound, "PlayhelpSound", "sound/help.ogg"},
+        {&SoundManager::PlaylevelClickSound, "PlaylevelClickSound", "sound/levelClick.ogg"},
+        {&SoundManager::PlayCakeSound, "PlayCakeSound", "sound/cake.ogg"},
+        {&SoundManager::PlayGoodJobSound, "PlayGoodJobSound", "sound/goodjob.ogg"},
+        {&SoundManager::PlayJohnSound, "PlayJohnSound", "sound/john.ogg"},
+        {&SoundManager::PlayJenniferSound, "PlayJenniferSound", "sound/jennifer.ogg"},
+        {&SoundManager::PlayTrashSound, "PlayTrashSound", "sound/trash.ogg"},
+        {&SoundManager::PlayJennySound, "PlayJennySound", "sound/jenny.ogg"},
+        {&SoundManager::PlayHammerSound, "PlayHammerSound", "sound/hammer.ogg"},
+        {&SoundManager::PlayRubbingSound, "PlayRubbingSound", "sound/rubbing.ogg"},
+        {&SoundManager::PlayMalicaSound, "PlayMalicaSound", "sound/malica.ogg"},
+        {&SoundManager::PlaydoneSound, "PlaydoneSound", "sound/welldone.ogg"},
+        {&SoundManager::PlayShowerSound, "PlayShowerSound", "sound/showering.ogg"},
+        {&SoundManager::PlayOrderSound, "PlayOrderSound", "sound/order.ogg"},
+        {&SoundManager::PlayCollisionSound, "PlayCollisionSound", "sound/collision.ogg"},
+        {&SoundManager::PlayBottlePlacingSound, "PlayBottlePlacingSound", "sound/bottlePlacing.ogg"},
+        {&SoundManager::PlayShoweringSound, "PlayShoweringSound", "sound/shower.ogg"},
+        {&SoundManager::PlayWipingNoseSound, "PlayWipingNoseSound", "sound/noseWipe.ogg"},
+    };
+    for (const auto& c : cases) {
+        const auto before = oneShots().size();
+        (cues().*c.method)();
+        ASSERT_EQ(oneShots().size(), before + 1) << c.name;
+        EXPECT_EQ(oneShots().back(), c.clip) << c.name;
+        EXPECT_EQ(h.events("cue").back(), c.name);
+    }
+    // Every cue is reachable by name, as scene bindings reach them.
+    for (const auto& c : cases) EXPECT_TRUE(cues().gameObject().sendMessage(c.name)) << c.name;
+}
+
+TEST_F(Cues, TwoCuesInOneFrameBothSound) {
+    cues().PlayJohnSound();
+    cues().PlayJohnSound();
+    cues().PlaydoneSound();
+    EXPECT_EQ(oneShots(), (std::vector<std::string>{"sound/john.ogg", "sound/john.ogg", "sound/welldone.ogg"}));
+}
+
+TEST_F(Cues, MusicVolumeSetOnceStaysAcrossScreens) {
+    auto* music = cues().Background.get();
+    ASSERT_TRUE(music);
+    EXPECT_TRUE(music->isPlaying()) << "the scene data starts the music";
+    cues().SetBackgroundMusicVolume(0.2f);
+    NavigationManager::instance().SetGameScene(GameScene::SELECTION);
+    h.world().step();
+    NavigationManager::instance().SetGameScene(GameScene::MAINMENU);
+    h.run(1.0);
+    EXPECT_FLOAT_EQ(music->volume(), 0.2f);
+    EXPECT_EQ(h.events("music"), (std::vector<std::string>{"volume 0.2"}));
+    cues().SetBackgroundMusicPitch(1.5f);
+    EXPECT_FLOAT_EQ(h.session().recordedAudio()->voices.at(0).pitch, 1.5f);
+}
+
+TEST_F(Cues, ACueAskedForByAReplacedScreenStillPlays) {
+    NavigationManager::instance().SetGameScene(GameScene::SELECTION);
+    cues().PlaylevelClickSound();
+    h.world().step();
+    EXPECT_EQ(oneShots().back(), "sound/levelClick.ogg");
+    EXPECT_TRUE(SoundManager::_instance.get());
+}
+
+TEST(CuePlayer, ASecondCuePlayerRemovesItselfAndCuesGoOnThroughTheFirst) {
+    Harness h;
+    h.spawn(R"({"name": "start", "children": [
+        {"name": "first", "components": [{"type": "AudioSource"}, {"type": "SoundManager", "john": "sound/john.ogg"}]},
+        {"name": "second", "components": [{"type": "AudioSource"}, {"type": "SoundManager", "john": "sound/jenny.ogg"}]}]})");
+    h.world().step();
+    EXPECT_EQ(h.world().findByName("second"), nullptr);
+    SoundManager::instance().PlayJohnSound();
+    EXPECT_EQ(h.session().recordedAudio()->plays.back().clip, "sound/john.ogg");
+}
+
+TEST(CuePlayer, AnEmptyClipPlaysNothingAndAMissingSourceEndsOnlyThatCall) {
+    Harness h;
+    auto& start = h.spawn(R"({"name": "start", "components": [{"type": "SoundManager"}]})");
+    h.world().step();
+    // No audio source on the object: the call stops there, the next event runs normally.
+    h.world().deliver("cue", [] { SoundManager::instance().PlayJohnSound(); });
+    EXPECT_TRUE(h.events("cue").empty());
+    start.addComponent<tb::AudioSource>();
+    SoundManager::instance().PlayJohnSound();
+    EXPECT_EQ(h.events("cue"), (std::vector<std::string>{"PlayJohnSound"}));
+    EXPECT_TRUE(h.session().recordedAudio()->plays.empty());
+}

@@ -1,2 +1,0 @@
-#include "support/Harness.h"
-TEST(Smoke, Boots) { tbtest::Harness h; h.boot(); }

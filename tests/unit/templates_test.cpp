@@ -1,0 +1,82 @@
+// Scene data: what loads, and how broken data is reported (one line: file, object, field).
+#include "support/Harness.h"
+#include "support/Probe.h"
+
+using tbtest::Harness;
+
+namespace {
+
+struct BadScene {
+    const char* name;
+    const char* json;
+    std::vector<std::string> mustSay;
+};
+
+class BrokenScene : public ::testing::TestWithParam<BadScene> {
+protected:
+    void SetUp() override { tbtest::registerProbe(); }
+    Harness h;
+};
+
+}  // namespace
+
+TEST_P(BrokenScene, NamesFileObjectAndField) {
+    try {
+        h.session().templates().loadText("scenes/bad.json", GetParam().json);
+        FAIL() << "loaded";
+    } catch (const tb::LoadError& e) {
+        const std::string m = e.what();
+        EXPECT_EQ(m.find('\n'), std::string::npos) << m;
+        for (const auto& part : GetParam().mustSay) EXPECT_NE(m.find(part), std::string::npos) << m;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BrokenScene,
+    ::testing::Values(
+        BadScene{"syntax", "{ \"name\": \"r\",\n  \"children\": [ }", {"scenes/bad.json:2:", "syntax error"}},
+        BadScene{"unknownType", R"({"name": "r", "children": [{"name": "k", "components": [{"type": "Nope"}]}]})",
+                 {"scenes/bad.json", "r/k", "unknown component type \"Nope\""}},
+        BadScene{"unknownField", R"({"name": "r", "components": [{"type": "Probe", "lable": "x"}]})",
+                 {"scenes/bad.json", "object r", "Probe", "\"lable\"", "unknown field"}},
+        BadScene{"dangling", R"({"name": "r", "children": [{"name": "a", "components": [{"type": "Probe", "other": "#ghost"}]}]})",
+                 {"object r/a", "\"other\"", "dangling reference \"#ghost\""}},
+        BadScene{"wrongType", R"({"name": "r", "components": [{"type": "Probe", "label": 3}]})",
+                 {"\"label\"", "expected a string"}},
+        BadScene{"unknownNodeKey", R"({"name": "r", "children": [{"name": "a", "posn": [1, 2]}]})", {"r/a", "\"posn\""}},
+        BadScene{"missingAsset", R"({"name": "r", "components": [{"type": "Image", "sprite": "art/none.svg"}]})",
+                 {"\"sprite\"", "art/none.svg"}},
+        BadScene{"escapingAsset", R"({"name": "r", "components": [{"type": "Image", "sprite": "../../etc/passwd"}]})",
+                 {"\"sprite\"", "leaves the assets folder"}},
+        BadScene{"missingTemplate", R"({"name": "r", "components": [{"type": "NavigationManager", "mainMenu": "@scenes/none.json"}]})",
+                 {"\"mainMenu\"", "scenes/none.json"}},
+        BadScene{"duplicateId", R"({"name": "r", "children": [{"name": "a", "id": "x"}, {"name": "b", "id": "x"}]})",
+                 {"duplicate id"}},
+        BadScene{"notAnObject", R"([1, 2])", {"expected an object"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Templates, DefaultsAndPlacementComeFromTheData) {
+    tbtest::registerProbe();
+    Harness h;
+    auto& r = h.spawn(R"({"name": "r", "children": [
+        {"name": "a", "tag": "dirt", "active": false, "pos": [10, 20], "size": [96, 100], "rot": 30, "scale": 0.5},
+        {"name": "b"}]})");
+    const auto& a = r.child(0);
+    EXPECT_EQ(a.tag(), "dirt");
+    EXPECT_FALSE(a.activeSelf());
+    EXPECT_EQ(a.transform().localPosition, (tb::Vec3{10, 20, 0}));
+    EXPECT_EQ(a.transform().size, (tb::Vec2{96, 100}));
+    EXPECT_EQ(a.transform().localEuler.z, 30);
+    EXPECT_EQ(a.transform().localScale, (tb::Vec3{0.5f, 0.5f, 0.5f}));
+    const auto& b = r.child(1);
+    EXPECT_EQ(b.tag(), "Untagged");
+    EXPECT_TRUE(b.activeSelf());
+    EXPECT_EQ(b.transform().localScale, (tb::Vec3{1, 1, 1}));
+}
+
+TEST(Templates, ShippedScenesLoadAndPassTheirContracts) {
+    registerGameComponents();
+    tb::TemplateLibrary library(tbtest::assetsDir());
+    std::ostringstream out;
+    EXPECT_EQ(tb::checkAssets(library, out), 0) << out.str();
+}
