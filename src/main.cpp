@@ -1,4 +1,5 @@
 // The program: the window mode, the headless mode for scripted playthroughs, and the scene check.
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -10,12 +11,22 @@
 #include "Game.h"
 #include "platform/Check.h"
 #include "platform/Session.h"
+#include "platform/ads/DemoAds.h"
+#include "platform/audio/MixerAudio.h"
+#include "platform/input/InputSystem.h"
+#include "platform/links/Links.h"
+#include "platform/render/Render.h"
 #include "platform/script/ScriptRunner.h"
 
 namespace {
 
-constexpr const char* kUsage =
+constexpr const char* kUsageHead =
     "usage: tumblebrook [options]\n"
+    "  --windowed          a resizable window instead of full screen (for development)\n"
+    "  --renderer KIND     software or opengl (default: accelerated where there is one)\n"
+    "  --ads demo          show a placeholder advertisement whenever the game asks for one\n"
+    "  --store-host HOST   the app store host of the store links (default: %s)\n"
+    "  --quit-after SECS   close the window after that much real time (measured runs)\n"
     "  --headless          run without a window or audio device (needs --script)\n"
     "  --script FILE       run a headless script (see docs/scripting.md)\n"
     "  --prefs FILE        the preference file (default: the user's data folder;\n"
@@ -27,6 +38,10 @@ constexpr const char* kUsage =
     "  --help              show this help\n";
 
 struct Options {
+    bool windowed = false;
+    tb::RendererKind renderer = tb::RendererKind::Automatic;
+    bool demoAds = false;
+    std::optional<double> quitAfter;
     bool headless = false;
     bool check = false;
     bool trace = false;
@@ -36,8 +51,14 @@ struct Options {
     std::optional<std::string> assets;
 };
 
+std::string usage() {
+    char buf[4096];
+    std::snprintf(buf, sizeof buf, kUsageHead, tb::kDefaultStoreHost);
+    return buf;
+}
+
 [[noreturn]] void usageError(const std::string& message) {
-    std::fprintf(stderr, "tumblebrook: %s\n%s", message.c_str(), kUsage);
+    std::fprintf(stderr, "tumblebrook: %s\n%s", message.c_str(), usage().c_str());
     std::exit(2);
 }
 
@@ -51,8 +72,32 @@ Options parse(int argc, char** argv) {
             return argv[++i];
         };
         if (a == "--help" || a == "-h") {
-            std::fputs(kUsage, stdout);
+            std::fputs(usage().c_str(), stdout);
             std::exit(0);
+        } else if (a == "--windowed") {
+            o.windowed = true;
+        } else if (a == "--renderer") {
+            const std::string kind = value("--renderer");
+            if (kind == "software")
+                o.renderer = tb::RendererKind::Software;
+            else if (kind == "opengl")
+                o.renderer = tb::RendererKind::OpenGL;
+            else
+                usageError("--renderer: \"" + kind + "\" is neither software nor opengl");
+        } else if (a == "--ads") {
+            const std::string network = value("--ads");
+            if (network != "demo") usageError("--ads: the only network is demo, not \"" + network + "\"");
+            o.demoAds = true;
+        } else if (a == "--store-host") {
+            const std::string host = value("--store-host");
+            if (!tb::setStoreHost(host)) usageError("--store-host: \"" + host + "\" is not a host name");
+        } else if (a == "--quit-after") {
+            const std::string v = value("--quit-after");
+            char* end = nullptr;
+            const double secs = std::strtod(v.c_str(), &end);
+            if (v.empty() || *end != '\0' || !(secs > 0))
+                usageError("--quit-after: \"" + v + "\" is not a number of seconds");
+            o.quitAfter = secs;
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--check") {
@@ -95,9 +140,55 @@ int runHeadless(const Options& o, const std::filesystem::path& assets) {
     if (o.prefs) so.prefsFile = *o.prefs;
     so.trace = o.trace;
     tb::Session session(so);
+    if (o.demoAds) tb::useDemoAds(session.ads());
     session.loadStartScene();
+    // The first frame shows the launch screen, so a script starts on the main menu.
+    session.world().step();
     tb::ScriptRunner runner(session);
+    tb::addPointerCommands(runner);
     return runner.run(script, std::cerr);
+}
+
+// The window mode: the fixed 60 Hz clock is stepped from real time, and the frame is drawn once
+// after each batch of steps, at the display's pace.
+int runWindow(const Options& o, const std::filesystem::path& assets) {
+    const auto started = std::chrono::steady_clock::now();
+    // The window outlives the session: the session's drawing holds textures of its renderer.
+    tb::WindowOptions wo;
+    wo.windowed = o.windowed;
+    wo.renderer = o.renderer;
+    std::string error;
+    auto window = tb::Window::open(wo, error);
+    if (!window) {
+        std::fprintf(stderr, "tumblebrook: %s\n", error.c_str());
+        return 1;
+    }
+    tb::SessionOptions so;
+    so.assets = assets;
+    so.prefsFile = o.prefs ? std::filesystem::path(*o.prefs) : tb::PrefStore::defaultFile();
+    so.trace = o.trace;
+    so.record = false;  // nothing reads a trace in the window mode; it would only grow
+    tb::Session session(so);
+    session.world().system<tb::RenderSystem>()->attach(window.get());
+    session.useDisplay(tb::makeWindowDisplay(*window));
+    session.useUrls(std::make_unique<tb::SdlUrlOpener>());
+    std::unique_ptr<tb::MixerAudio> audio;
+    if (!tb::soundDeviceLikely()) {
+        tb::log::verbose("no sound card or sound server: playing without sound");
+    } else if (!(audio = tb::MixerAudio::open(assets, false, error))) {
+        tb::log::warning(error + "; the game plays without sound");
+    }
+    // Silently, the mixer still runs (same timing, same code), into SDL's dummy driver.
+    if (!audio) audio = tb::MixerAudio::open(assets, true, error);
+    if (audio) {
+        audio->holdVoices();  // the music starts with the first frame, not before it
+        session.useAudio(std::move(audio));
+    }
+    if (o.demoAds) tb::useDemoAds(session.ads());
+    tb::log::verbose("renderer: " + window->rendererName() + (window->vsync() ? " (vsync)" : ""));
+
+    session.loadStartScene();
+    return tb::runWindowLoop(session.world(), *window, started, o.quitAfter);
 }
 
 }  // namespace
@@ -110,11 +201,11 @@ int main(int argc, char** argv) {
     try {
         if (o.check) {
             tb::TemplateLibrary library(assets);
+            library.setAssetCheck(tb::assetDecodingCheck(assets));
             return tb::checkAssets(library, std::cout) == 0 ? 0 : 2;
         }
         if (o.headless) return runHeadless(o, assets);
-        std::fprintf(stderr, "tumblebrook: this build has no window mode yet; use --headless --script FILE\n");
-        return 2;
+        return runWindow(o, assets);
     } catch (const tb::LoadError& e) {
         std::fprintf(stderr, "tumblebrook: %s\n", e.what());
         return 2;

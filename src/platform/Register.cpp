@@ -4,6 +4,8 @@
 #include "Audio.h"
 #include "Registry.h"
 #include "Ui.h"
+#include "ads/DemoAds.h"
+#include "tween/Motion.h"
 
 namespace tb {
 
@@ -17,6 +19,8 @@ void registerPlatformComponents() {
         .method("play", &AudioSource::play)
         .method("stop", &AudioSource::stop);
     r.add<AdvertisingService>("AdvertisingService");
+    registerMotionComponents();
+    registerAdComponents();
 }
 
 }  // namespace tb

@@ -43,6 +43,12 @@ public:
             info_.methods[name] = [fn](Component& c) { (static_cast<T&>(c).*fn)(); };
             return *this;
         }
+        // A method reachable by name that is written outside the class (a level adds the delayed
+        // calls of a toolkit component from its own unit, so the toolkit never knows the level).
+        Builder& function(const std::string& name, std::function<void(T&)> fn) {
+            info_.methods[name] = [fn = std::move(fn)](Component& c) { fn(static_cast<T&>(c)); };
+            return *this;
+        }
         // A timed routine reachable by name: calling it starts the routine on the component.
         Builder& routine(const std::string& name, Routine (T::*fn)()) {
             info_.methods[name] = [fn](Component& c) {

@@ -1,8 +1,42 @@
 #include "Session.h"
 
+#include <set>
 #include <system_error>
 
+#include "platform/audio/MixerAudio.h"
+#include "platform/input/InputSystem.h"
+#include "platform/render/Render.h"
+#include "tween/Motion.h"
+
 namespace tb {
+
+// Pictures, fonts and sounds named by scene data are decoded when their template loads, so a
+// broken file stops the game at start with its name instead of drawing or sounding wrong later.
+// The first picture warms up the checks of its whole folder in parallel.
+TemplateLibrary::AssetCheck assetDecodingCheck(const std::filesystem::path& assets) {
+    auto warmed = std::make_shared<std::set<std::filesystem::path>>();
+    return [assets, warmed](const std::filesystem::path& file, AssetKind kind) {
+        switch (kind) {
+            case AssetKind::Sprite: {
+                const auto rel = file.lexically_relative(assets);
+                if (!rel.empty() && *rel.begin() != ".." && std::next(rel.begin()) != rel.end()) {
+                    const auto folder = assets / *rel.begin();
+                    if (warmed->insert(folder).second) prewarmPictureChecks(folder);
+                }
+                checkPictureFile(file);
+                break;
+            }
+            case AssetKind::Font:
+                checkFontFile(file);
+                break;
+            case AssetKind::Sound:
+                checkSoundFile(file);
+                break;
+            case AssetKind::Animation:
+                break;
+        }
+    };
+}
 
 Session::Session(SessionOptions options) : options_(std::move(options)) {
     Trace& trace = Trace::global();
@@ -22,6 +56,10 @@ Session::Session(SessionOptions options) : options_(std::move(options)) {
     p.urls = urls_.get();
     p.ads = &ads_;
     p.templates = templates_.get();
+    installMotionSystems(*world_);
+    world_->addSystem(std::make_unique<InputSystem>());
+    world_->addSystem(std::make_unique<RenderSystem>(*templates_));
+    templates_->setAssetCheck(assetDecodingCheck(options_.assets));
 }
 
 Session::~Session() {

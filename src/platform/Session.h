@@ -57,6 +57,10 @@ private:
     std::unique_ptr<World> world_;
 };
 
+// The decoding checks templates run on the pictures, fonts and sounds they name (missing or
+// undecodable files are load errors). Sessions install it themselves; `--check` uses it too.
+TemplateLibrary::AssetCheck assetDecodingCheck(const std::filesystem::path& assets);
+
 // The assets folder when none is given: beside the program (build folder), in the installed
 // share folder, or the source tree the program was built from.
 std::optional<std::filesystem::path> findAssetsDir(const std::filesystem::path& programPath);

@@ -1,8 +1,18 @@
 #include "support/Harness.h"
 
+#include <fstream>
 #include <random>
 
+#include "platform/input/InputSystem.h"
+
 namespace tbtest {
+
+std::string slurp(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
 
 TempDir::TempDir() {
     std::random_device rd;
@@ -22,6 +32,7 @@ Harness::Harness(std::filesystem::path assets, std::optional<std::filesystem::pa
     o.prefsFile = std::move(prefsFile);
     session_ = std::make_unique<tb::Session>(o);
     runner_ = std::make_unique<tb::ScriptRunner>(*session_);
+    tb::addPointerCommands(*runner_);
 }
 
 const tb::Template& Harness::parse(const std::string& json, const std::string& name) {

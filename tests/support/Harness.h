@@ -18,6 +18,9 @@ namespace tbtest {
 
 inline std::filesystem::path assetsDir() { return TB_TEST_ASSETS_DIR; }
 
+// The whole text of a file ("" if it cannot be read).
+std::string slurp(const std::filesystem::path& p);
+
 // A unique empty folder under the system's temporary folder, removed with the object.
 class TempDir {
 public:

@@ -8,12 +8,6 @@
 
 using tbtest::TempDir;
 
-namespace {
-std::string readFile(const std::filesystem::path& p) {
-    std::ifstream in(p);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-}  // namespace
 
 TEST(Prefs, AbsentKeysReadZeroAndWritesSurviveARestart) {
     TempDir dir;
@@ -40,7 +34,7 @@ TEST(Prefs, BrokenFileIsSetAsideAndTheStoreStartsEmpty) {
         tb::PrefStore store(file);
         EXPECT_EQ(store.getInt("John"), 0) << content;
         ASSERT_TRUE(store.setAside()) << content;
-        EXPECT_EQ(readFile(*store.setAside()), content);
+        EXPECT_EQ(tbtest::slurp(*store.setAside()), content);
         store.setInt("John", 1);
         EXPECT_EQ(tb::PrefStore(file).getInt("John"), 1) << "the store writes a fresh file";
     }
@@ -53,8 +47,8 @@ TEST(Prefs, SettingAsideNeverOverwritesAnEarlierBrokenFile) {
     tb::PrefStore one(file);
     std::ofstream(file) << "second";
     tb::PrefStore two(file);
-    EXPECT_EQ(readFile(*one.setAside()), "first");
-    EXPECT_EQ(readFile(*two.setAside()), "second");
+    EXPECT_EQ(tbtest::slurp(*one.setAside()), "first");
+    EXPECT_EQ(tbtest::slurp(*two.setAside()), "second");
     EXPECT_NE(*one.setAside(), *two.setAside());
 }
 

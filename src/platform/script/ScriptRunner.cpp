@@ -83,11 +83,6 @@ ScriptRunner::ScriptRunner(Session& session) : session_(session) {
             throw ScriptFailure("unknown expectation \"" + what + "\" (screen, active, inactive, pref, cue)");
         }
     });
-    for (const char* pointerCommand : {"tap", "drag", "release", "screenshot"}) {
-        addCommand(pointerCommand, [pointerCommand](ScriptRunner&, const std::vector<std::string>&) {
-            throw ScriptFailure(std::string(pointerCommand) + " needs the drawing and input layer, which this build does not have");
-        });
-    }
 }
 
 void ScriptRunner::addCommand(const std::string& name, Command command) { commands_[name] = std::move(command); }

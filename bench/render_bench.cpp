@@ -1,0 +1,271 @@
+// Drawing costs, against these targets (medians, on a machine with no GPU, under Xvfb):
+//   - a frame of a full-screen background plus 60 sprites of 128 px, 10 of them rotating and 10
+//     fading: under 8 ms with SDL's software renderer, under 3 ms with the OpenGL one;
+//   - no SVG rasterised in a steady frame (counter "rasterised", per frame);
+//   - program start to the first drawn frame under 200 ms;
+//   - peak memory of the window mode with the software renderer under 64 MiB.
+// The window benchmarks need a display (DISPLAY set, e.g. Xvfb) and skip without one; the
+// off-screen frame needs none.
+//   xvfb-run -s "-screen 0 1024x768x24" build/release/tumblebrook_bench
+//       --benchmark_filter='Frame|Start|Peak' --benchmark_repetitions=5
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "Game.h"
+#include "platform/Engine.h"
+#include "platform/Session.h"
+#include "platform/render/Render.h"
+
+extern char** environ;
+
+namespace {
+
+std::filesystem::path exeDir() {
+    return std::filesystem::canonical("/proc/self/exe").parent_path();
+}
+
+std::filesystem::path assets() {
+    if (auto found = tb::findAssetsDir(exeDir() / "tumblebrook_bench")) return *found;
+    return "assets";
+}
+
+// The benchmark screen: a full-screen background and 60 sprites of 128 px in a grid; sprites
+// 0-9 turn a little every frame and 10-19 fade in and out.
+struct BenchScreen {
+    explicit BenchScreen(const std::filesystem::path& dir) : session(options(dir)) {
+        const char* sprites[] = {"art/characters/john.svg", "art/characters/jenny.svg",
+                                 "art/cake/flour.svg",      "art/cake/egg.svg",
+                                 "art/cake/bowl.svg",       "art/common/star.svg",
+                                 "art/doghouse/hammer.svg", "art/doghouse/dog.svg",
+                                 "art/menu/rate.svg",       "art/cake/whisk.svg"};
+        tb::World& w = session.world();
+        auto& root = w.createObject("bench");
+        root.addComponent<tb::Canvas>();
+        auto& bg = w.createObject("background", &root);
+        bg.transform().size = {tb::kCanvasWidth, tb::kCanvasHeight};
+        bg.addComponent<tb::Image>().sprite = "art/menu/background.svg";
+        for (int i = 0; i < 60; ++i) {
+            auto& o = w.createObject("sprite" + std::to_string(i), &root);
+            o.transform().size = {128, 128};
+            o.transform().localPosition = {-448.0f + 96.0f * static_cast<float>(i % 10),
+                                           -300.0f + 120.0f * static_cast<float>(i / 10), 0};
+            auto& img = o.addComponent<tb::Image>();
+            img.sprite = sprites[i % 10];
+            img.preserveAspect = true;
+            objects.push_back(&o);
+        }
+    }
+    static tb::SessionOptions options(const std::filesystem::path& dir) {
+        registerGameComponents();
+        tb::SessionOptions o;
+        o.assets = dir;
+        o.record = false;
+        return o;
+    }
+    // One frame of motion.
+    void animate(int frame) {
+        for (int i = 0; i < 10; ++i)
+            objects[static_cast<size_t>(i)]->transform().localEuler.z = 3.0f * frame + 7.0f * i;
+        for (int i = 10; i < 20; ++i)
+            objects[static_cast<size_t>(i)]->findComponent<tb::Image>()->color.a =
+                static_cast<uint8_t>(128 + 120 * std::sin(0.1 * frame + i));
+    }
+    tb::Session session;
+    std::vector<tb::GameObject*> objects;
+};
+
+void reportStats(benchmark::State& state, const tb::PaintStats& s, int rasterised) {
+    state.counters["rasterised"] =
+        benchmark::Counter(rasterised, benchmark::Counter::kAvgIterations);
+    state.counters["rotated"] = s.rotated;
+    state.counters["modulated"] = s.modulated;
+    state.counters["textureMiB"] = static_cast<double>(s.textureBytes) / (1 << 20);
+}
+
+// The frame drawn off-screen with SDL's software renderer: no display needed, no present.
+void FrameOffscreenSoftware(benchmark::State& state) {
+    BenchScreen screen(assets());
+    SDL_Surface* target =
+        SDL_CreateRGBSurfaceWithFormat(0, 1024, 768, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
+    {
+        tb::Painter painter(r, screen.session.templates());
+        int frame = 0;
+        // Warm up over a whole turn, so every texture a steady run needs exists.
+        for (; frame < 120; ++frame) {
+            screen.animate(frame);
+            painter.paint(screen.session.world(), tb::Viewport::fit(1024, 768));
+        }
+        int rasterised = 0;
+        for (auto _ : state) {
+            screen.animate(++frame);
+            painter.paint(screen.session.world(), tb::Viewport::fit(1024, 768));
+            SDL_RenderFlush(r);
+            rasterised += painter.lastStats().rasterised;
+        }
+        reportStats(state, painter.lastStats(), rasterised);
+    }
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(target);
+}
+BENCHMARK(FrameOffscreenSoftware)->Unit(benchmark::kMillisecond);
+
+// The same frame in a real window, shown: draw and present, as the game does each frame.
+void FrameWindow(benchmark::State& state, tb::RendererKind kind) {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        state.SkipWithError("no display (run under Xvfb)");
+        return;
+    }
+    BenchScreen screen(assets());
+    tb::WindowOptions wo;
+    wo.windowed = true;
+    wo.renderer = kind;
+    // Measured without waiting for the display: the frame's own cost.
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+    std::string error;
+    auto window = tb::Window::open(wo, error);
+    if (!window) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    window->show();
+    auto* system = screen.session.world().system<tb::RenderSystem>();
+    system->attach(window.get());
+    int frame = 0;
+    for (; frame < 120; ++frame) {
+        screen.animate(frame);
+        system->present(screen.session.world());
+    }
+    int rasterised = 0;
+    for (auto _ : state) {
+        screen.animate(++frame);
+        system->present(screen.session.world());
+        rasterised += system->windowPainter()->lastStats().rasterised;
+    }
+    reportStats(state, system->windowPainter()->lastStats(), rasterised);
+    state.SetLabel(window->rendererName());
+    system->attach(nullptr);
+}
+BENCHMARK_CAPTURE(FrameWindow, software, tb::RendererKind::Software)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FrameWindow, opengl, tb::RendererKind::OpenGL)->Unit(benchmark::kMillisecond);
+
+// Runs the game in the window mode and reads its own report of the first frame; the time is
+// taken from before the program is started.
+struct Run {
+    double firstFrameMs = -1;
+    double peakMiB = -1;
+    std::string output;  // what the game printed
+};
+
+Run runGame(const std::vector<std::string>& extra) {
+    Run result;
+    const std::string program = (exeDir() / "tumblebrook").string();
+    const std::string prefs =
+        (std::filesystem::temp_directory_path() / "tumblebrook-bench-prefs.json").string();
+    std::vector<std::string> args = {program, "--verbose", "--prefs", prefs};
+    args.insert(args.end(), extra.begin(), extra.end());
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    int pipeFd[2];
+    if (pipe(pipeFd) != 0) return result;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFd[1], 2);
+    posix_spawn_file_actions_addclose(&actions, pipeFd[0]);
+    const auto started = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeFd[1]);
+    if (rc != 0) {
+        close(pipeFd[0]);
+        return result;
+    }
+    // The peak is read from the child's own high-water mark while it runs: the rusage of a
+    // spawned child also counts the memory of the process that spawned it.
+    const std::string status = "/proc/" + std::to_string(pid) + "/status";
+    auto readPeak = [&] {
+        std::ifstream in(status);
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("VmHWM:", 0) == 0)
+                result.peakMiB = std::max(result.peakMiB, std::stod(line.substr(6)) / 1024.0);
+    };
+    std::string text;
+    char buf[512];
+    pollfd fd{pipeFd[0], POLLIN, 0};
+    for (;;) {
+        readPeak();
+        if (poll(&fd, 1, 20) <= 0) continue;
+        const ssize_t n = read(pipeFd[0], buf, sizeof buf);
+        if (n <= 0) break;
+        text.append(buf, static_cast<size_t>(n));
+        if (result.firstFrameMs < 0 && text.find("first frame drawn") != std::string::npos)
+            result.firstFrameMs = std::chrono::duration<double, std::milli>(
+                                      std::chrono::steady_clock::now() - started)
+                                      .count();
+    }
+    close(pipeFd[0]);
+    result.output = text;
+    int exitStatus = 0;
+    waitpid(pid, &exitStatus, 0);
+    std::filesystem::remove(prefs);
+    return result;
+}
+
+void StartToFirstFrame(benchmark::State& state, const char* renderer) {
+    if (!std::getenv("DISPLAY")) {
+        state.SkipWithError("no display (run under Xvfb)");
+        return;
+    }
+    std::vector<std::string> args = {"--quit-after", "0.3"};
+    if (*renderer) args.insert(args.end(), {"--renderer", renderer});
+    double peak = 0;
+    for (auto _ : state) {
+        const Run r = runGame(args);
+        if (r.firstFrameMs < 0) {
+            const std::string why = "the game drew no frame: " + r.output.substr(0, 300);
+            state.SkipWithError(why.c_str());
+            return;
+        }
+        state.SetIterationTime(r.firstFrameMs / 1000.0);
+        peak = std::max(peak, r.peakMiB);
+    }
+    state.counters["peakMiB"] = peak;
+}
+BENCHMARK_CAPTURE(StartToFirstFrame, automatic, "")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+BENCHMARK_CAPTURE(StartToFirstFrame, software, "software")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
+// Peak memory of the window mode with the software renderer over a few seconds of the game:
+// the main menu with its animations and music.
+void PeakMemorySoftwareWindow(benchmark::State& state) {
+    if (!std::getenv("DISPLAY")) {
+        state.SkipWithError("no display (run under Xvfb)");
+        return;
+    }
+    double peak = 0;
+    for (auto _ : state)
+        peak = std::max(peak, runGame({"--renderer", "software", "--quit-after", "3"}).peakMiB);
+    state.counters["peakMiB"] = peak;
+}
+BENCHMARK(PeakMemorySoftwareWindow)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace

@@ -1,0 +1,339 @@
+#include "platform/audio/MixerAudio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/Errors.h"
+#include "platform/Trace.h"
+#include "platform/render/Render.h"
+
+namespace tb {
+namespace {
+
+constexpr int kRate = 44100;
+constexpr int kFirstChannels = 16;
+MixerAudio* gCurrent = nullptr;
+
+// Starts SDL's audio on the default driver, or on the silent dummy driver, which plays in real
+// time into nothing: the mixer then behaves exactly as with a device, and no device is opened.
+bool openMixer(bool silent, std::string& error) {
+    shutDownSdlAtExit();
+    if (silent) {
+        const char* before = SDL_GetHint(SDL_HINT_AUDIODRIVER);
+        const std::string saved = before ? before : "";
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+        const int rc = SDL_InitSubSystem(SDL_INIT_AUDIO);
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, before ? saved.c_str() : nullptr);
+        if (rc != 0) {
+            error = std::string("cannot start silent audio: ") + SDL_GetError();
+            return false;
+        }
+    } else if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error = std::string("cannot start audio: ") + SDL_GetError();
+        return false;
+    }
+    if (Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, 1024) != 0) {
+        error = std::string("cannot open the audio device: ") + Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    return true;
+}
+
+void closeMixer() {
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void pitchEffect(int, void* stream, int len, void* udata) {
+    auto* v = static_cast<PitchedVoice*>(udata);
+    const size_t frames =
+        static_cast<size_t>(len) / (sizeof(int16_t) * static_cast<size_t>(v->channels));
+    v->render(static_cast<int16_t*>(stream), frames);
+}
+
+void pitchEffectDone(int, void*) {}
+
+std::filesystem::path inside(const std::filesystem::path& assets, const std::string& relative) {
+    const std::filesystem::path rel(relative);
+    const auto normal = rel.lexically_normal();
+    if (relative.empty() || rel.is_absolute() || (!normal.empty() && *normal.begin() == ".."))
+        return {};
+    return assets / normal;
+}
+
+}  // namespace
+
+void PitchedVoice::render(int16_t* out, size_t count) {
+    const float p = std::clamp(pitch.load(std::memory_order_relaxed), 0.05f, 8.0f);
+    const size_t ch = static_cast<size_t>(channels);
+    for (size_t i = 0; i < count; ++i) {
+        int16_t* frame = out + i * ch;
+        if (frames == 0 || ended.load(std::memory_order_relaxed)) {
+            std::fill(frame, frame + ch, int16_t{0});
+            continue;
+        }
+        if (position >= static_cast<double>(frames)) {
+            if (!loop) {
+                ended.store(true, std::memory_order_relaxed);
+                std::fill(frame, frame + ch, int16_t{0});
+                continue;
+            }
+            position = std::fmod(position, static_cast<double>(frames));
+        }
+        const size_t i0 = static_cast<size_t>(position);
+        const float frac = static_cast<float>(position - static_cast<double>(i0));
+        size_t i1 = i0 + 1;
+        if (i1 >= frames) i1 = loop ? 0 : i0;
+        for (size_t c = 0; c < ch; ++c) {
+            const float a = samples[i0 * ch + c], b = samples[i1 * ch + c];
+            frame[c] = static_cast<int16_t>(std::lround(a + (b - a) * frac));
+        }
+        position += p;
+    }
+}
+
+std::unique_ptr<MixerAudio> MixerAudio::open(std::filesystem::path assets, bool silent,
+                                             std::string& error) {
+    if (!openMixer(silent, error)) return nullptr;
+    auto m = std::unique_ptr<MixerAudio>(new MixerAudio());
+    m->assets_ = std::move(assets);
+    m->silent_ = silent;
+    if (Mix_AllocateChannels(-1) < kFirstChannels) Mix_AllocateChannels(kFirstChannels);
+    gCurrent = m.get();
+    return m;
+}
+
+MixerAudio::~MixerAudio() {
+    Mix_HaltChannel(-1);  // stops the effects before their voices go
+    voices_.clear();
+    for (auto& [path, chunk] : clips_)
+        if (chunk) Mix_FreeChunk(chunk);
+    if (gCurrent == this) gCurrent = nullptr;
+    closeMixer();
+}
+
+MixerAudio* MixerAudio::current() {
+    return gCurrent;
+}
+
+Mix_Chunk* MixerAudio::clip(const std::string& relativePath) {
+    if (auto it = clips_.find(relativePath); it != clips_.end()) return it->second;
+    Mix_Chunk* chunk = nullptr;
+    const auto file = inside(assets_, relativePath);
+    if (!file.empty()) chunk = Mix_LoadWAV(file.string().c_str());
+    if (!chunk) log::verbose("cannot decode the sound \"" + relativePath + "\": " + Mix_GetError());
+    clips_[relativePath] = chunk;
+    return chunk;
+}
+
+int MixerAudio::channelsAllocated() const {
+    return Mix_AllocateChannels(-1);
+}
+
+int MixerAudio::channelsPlaying() const {
+    return Mix_Playing(-1);
+}
+
+float MixerAudio::voiceVolume(int voice) const {
+    auto it = voices_.find(voice);
+    if (it == voices_.end() || it->second.finished) return -1;
+    if (it->second.held) return it->second.volume;
+    return static_cast<float>(Mix_Volume(it->second.channel, -1)) / MIX_MAX_VOLUME;
+}
+
+void MixerAudio::reap() const {
+    for (auto it = voices_.begin(); it != voices_.end(); ++it) {
+        Voice& v = it->second;
+        if (v.finished || v.held || v.channel < 0) continue;
+        const bool ended = v.pitched ? v.pitched->ended.load() : !Mix_Playing(v.channel);
+        if (ended) {
+            Mix_HaltChannel(v.channel);
+            v.finished = true;
+            v.channel = -1;
+        }
+    }
+    // Unheld one-shots are forgotten once they end.
+    unheld_.erase(std::remove_if(unheld_.begin(), unheld_.end(),
+                                 [&](int id) {
+                                     auto it = voices_.find(id);
+                                     if (it == voices_.end() || it->second.finished) {
+                                         voices_.erase(id);
+                                         return true;
+                                     }
+                                     return false;
+                                 }),
+                  unheld_.end());
+}
+
+int MixerAudio::freeChannel() {
+    reap();
+    const int n = Mix_AllocateChannels(-1);
+    for (int c = 0; c < n; ++c) {
+        if (Mix_Playing(c)) continue;
+        const bool held = std::any_of(voices_.begin(), voices_.end(), [c](const auto& v) {
+            return !v.second.finished && v.second.channel == c;
+        });
+        if (!held) return c;
+    }
+    // Every channel is busy: make more rather than cut a sound short.
+    Mix_AllocateChannels(n * 2);
+    return n;
+}
+
+void MixerAudio::playOneShot(const std::string& clip, float volume, float pitch) {
+    if (std::abs(pitch - 1.0f) > 1e-3f) {
+        unheld_.push_back(startVoice(clip, volume, pitch, false));
+        return;
+    }
+    Mix_Chunk* chunk = this->clip(clip);
+    if (!chunk) return;
+    const int c = freeChannel();
+    Mix_Volume(c, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    Mix_PlayChannel(c, chunk, 0);
+}
+
+int MixerAudio::startVoice(const std::string& clip, float volume, float pitch, bool loop) {
+    const int id = nextVoice_++;
+    Voice v;
+    v.clip = clip;
+    v.volume = volume;
+    v.pitch = pitch;
+    v.loop = loop;
+    v.held = holding_;
+    if (!v.held) begin(v);
+    voices_[id] = std::move(v);
+    return id;
+}
+
+void MixerAudio::begin(Voice& v) {
+    v.held = false;
+    Mix_Chunk* chunk = this->clip(v.clip);
+    if (!chunk) {
+        v.finished = true;
+        return;
+    }
+    int frequency = kRate, channels = 2;
+    Uint16 format = AUDIO_S16SYS;
+    Mix_QuerySpec(&frequency, &format, &channels);
+    v.channel = freeChannel();
+    v.pitched = std::make_unique<PitchedVoice>();
+    v.pitched->samples = reinterpret_cast<const int16_t*>(chunk->abuf);
+    v.pitched->channels = std::max(1, channels);
+    v.pitched->frames = chunk->alen / (sizeof(int16_t) * static_cast<size_t>(v.pitched->channels));
+    v.pitched->loop = v.loop;
+    v.pitched->pitch = v.pitch;
+    Mix_Volume(v.channel,
+               static_cast<int>(std::lround(std::clamp(v.volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    Mix_RegisterEffect(v.channel, pitchEffect, pitchEffectDone, v.pitched.get());
+    // The channel itself always loops; the effect reads the clip at its own speed and decides
+    // when a voice that does not loop has ended.
+    if (Mix_PlayChannel(v.channel, chunk, -1) < 0) {
+        Mix_UnregisterAllEffects(v.channel);
+        v.finished = true;
+        v.channel = -1;
+    }
+}
+
+void MixerAudio::releaseVoices() {
+    holding_ = false;
+    std::vector<int> held;
+    for (auto& [id, v] : voices_)
+        if (v.held) held.push_back(id);
+    for (int id : held)
+        if (auto it = voices_.find(id); it != voices_.end()) begin(it->second);
+}
+
+void MixerAudio::setVoiceVolume(int voice, float volume) {
+    auto it = voices_.find(voice);
+    if (it == voices_.end() || it->second.finished) return;
+    it->second.volume = volume;
+    if (it->second.held) return;
+    Mix_Volume(it->second.channel,
+               static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+}
+
+void MixerAudio::setVoicePitch(int voice, float pitch) {
+    auto it = voices_.find(voice);
+    if (it == voices_.end()) return;
+    it->second.pitch = pitch;
+    if (!it->second.pitched) return;
+    it->second.pitched->pitch = pitch;
+}
+
+void MixerAudio::stopVoice(int voice) {
+    auto it = voices_.find(voice);
+    if (it == voices_.end()) return;
+    if (!it->second.finished && !it->second.held) Mix_HaltChannel(it->second.channel);
+    voices_.erase(it);  // the effect is gone with the halt, so its state may go too
+}
+
+bool MixerAudio::voicePlaying(int voice) const {
+    reap();
+    auto it = voices_.find(voice);
+    return it != voices_.end() && !it->second.finished;
+}
+
+bool soundDeviceLikely() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    if (std::getenv("SDL_AUDIODRIVER") || std::getenv("PULSE_SERVER")) return true;
+    std::error_code ec;
+    if (std::filesystem::exists("/dev/snd", ec)) return true;
+    if (const char* run = std::getenv("XDG_RUNTIME_DIR")) {
+        const std::filesystem::path dir(run);
+        for (const char* socket : {"pulse/native", "pipewire-0"})
+            if (std::filesystem::exists(dir / socket, ec)) return true;
+    }
+    return false;
+#else
+    return true;
+#endif
+}
+
+void checkSoundFile(const std::filesystem::path& file) {
+    struct Seen {
+        uintmax_t size;
+        std::filesystem::file_time_type time;
+        std::string error;
+    };
+    static std::map<std::string, Seen> seen;
+    // Headless runs open the dummy driver once, just so the decoders can be asked.
+    struct CheckMixer {
+        bool open = false;
+        std::string error;
+        CheckMixer() { open = openMixer(true, error); }
+        ~CheckMixer() {
+            if (open) closeMixer();
+        }
+    };
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec) throw LoadError("the sound \"" + file.string() + "\" is missing");
+    const auto time = std::filesystem::last_write_time(file, ec);
+    const std::string key = file.lexically_normal().string();
+    auto it = seen.find(key);
+    if (it == seen.end() || it->second.size != size || it->second.time != time) {
+        std::string error;
+        static CheckMixer* checkMixer = nullptr;
+        if (!MixerAudio::current() && !checkMixer) {
+            static CheckMixer instance;
+            checkMixer = &instance;
+        }
+        if (!MixerAudio::current() && !checkMixer->open) {
+            error = "cannot check the sound \"" + file.string() + "\": " + checkMixer->error;
+        } else if (Mix_Music* m = Mix_LoadMUS(file.string().c_str())) {
+            Mix_FreeMusic(m);
+        } else {
+            error = "cannot decode the sound \"" + file.string() + "\" (" + Mix_GetError() + ")";
+        }
+        it = seen.insert_or_assign(key, Seen{size, time, error}).first;
+    }
+    if (!it->second.error.empty()) throw LoadError(it->second.error);
+}
+
+}  // namespace tb

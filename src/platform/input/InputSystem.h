@@ -1,0 +1,90 @@
+#pragma once
+// Pointer events for the scene: hit testing, button clicks and drags (frame phase 3), the rule
+// that picks the primary pointer out of mouse and touch, the window's event pump, and the
+// headless script commands that tap and drag.
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "platform/Handle.h"
+#include "platform/Input.h"
+#include "platform/System.h"
+
+namespace tb {
+
+class World;
+class GameObject;
+class Component;
+class Button;
+class Window;
+class ScriptRunner;
+
+// A drag begins once the pressed pointer has moved this far (canvas pixels) from the press.
+inline constexpr float kDragThreshold = 10.0f;
+
+// The topmost active object whose enabled Image is a raycast target and lies under the point,
+// or nullptr. What a press there reaches, overlays included.
+GameObject* hitTest(const World& world, Vec2 canvasPoint);
+// The first enabled Button, on the object or up through its parents (nullptr when none).
+Button* findButton(GameObject* from);
+// The first enabled component that handles drags, on the object or up through its parents.
+Component* findDragHandler(GameObject* from);
+// Whether the object itself carries an enabled drag handler and is active (it can be dragged now).
+bool canBeDragged(const GameObject& o);
+
+// Plays the queued pointer events back in frame phase 3: press, drag begin, drag, drag end and
+// click. Handlers are looked up again at every event, so one that was disabled or hidden in the
+// meantime gets nothing, and a destroyed one is simply gone.
+class InputSystem : public System {
+  public:
+    void pointer(World& world) override;
+    // Whether a press is being held (by the window's pointer or a script).
+    bool held() const { return press_.has_value(); }
+    bool dragging() const { return press_ && press_->dragging; }
+
+  private:
+    struct Press {
+        Vec2 start;
+        Ref<Component> button;
+        Ref<Component> dragHandler;
+        bool dragging = false;
+    };
+    void press(World& w, Vec2 at);
+    void move(World& w, Vec2 at);
+    void release(World& w, Vec2 at);
+    std::optional<Press> press_;
+};
+
+// The primary pointer is the first finger that touches while no other finger does; otherwise
+// the mouse (left button). Other fingers are ignored, and so is the mouse while a finger leads.
+class PrimaryPointer {
+  public:
+    std::vector<PointerEvent> mouseDown(Vec2 at);
+    std::vector<PointerEvent> mouseMove(Vec2 at);
+    std::vector<PointerEvent> mouseUp(Vec2 at);
+    std::vector<PointerEvent> fingerDown(int64_t finger, Vec2 at);
+    std::vector<PointerEvent> fingerMove(int64_t finger, Vec2 at);
+    std::vector<PointerEvent> fingerUp(int64_t finger, Vec2 at);
+    bool touching() const { return finger_.has_value(); }
+
+  private:
+    std::optional<int64_t> finger_;
+    bool mouseDown_ = false;
+    Vec2 lastMouse_;
+};
+
+// Reads the window's pending events into the world: pointer events, the back key (Escape, or
+// the device back button) and window changes. Returns false when the player closed the window.
+bool pumpWindowEvents(World& world, Window& window, PrimaryPointer& pointer);
+
+// The window mode's loop: the fixed 60 Hz clock is stepped from real time and the frame drawn
+// once after each batch of steps, at the display's pace, until the window is closed (or, for
+// measured runs, `quitAfter` seconds after `started`). Returns the program's exit code.
+int runWindowLoop(World& world, Window& window, std::chrono::steady_clock::time_point started,
+                  std::optional<double> quitAfter);
+
+// Adds `tap`, `drag`, `release` and `screenshot` to a script runner.
+void addPointerCommands(ScriptRunner& runner);
+
+}  // namespace tb

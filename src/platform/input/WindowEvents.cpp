@@ -1,0 +1,123 @@
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "platform/Trace.h"
+#include "platform/World.h"
+#include "platform/audio/MixerAudio.h"
+#include "platform/input/InputSystem.h"
+#include "platform/render/Render.h"
+
+namespace tb {
+
+bool pumpWindowEvents(World& world, Window& window, PrimaryPointer& pointer) {
+    bool open = true;
+    auto queue = [&](const std::vector<PointerEvent>& events) {
+        for (const PointerEvent& e : events) world.pointer().queue(e);
+    };
+    auto fingerAt = [&](const SDL_TouchFingerEvent& f) {
+        int w = 1, h = 1;
+        SDL_GetWindowSize(window.sdlWindow(), &w, &h);
+        return window.windowToCanvas(f.x * static_cast<float>(w), f.y * static_cast<float>(h));
+    };
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                open = false;
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
+                break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                if (auto* screen = world.system<RenderSystem>()) screen->dropWindowTextures();
+                break;
+            case SDL_KEYDOWN:
+                if (!e.key.repeat &&
+                    (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
+                    world.keys().pressBack();
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                // Touches arrive as finger events of their own; SDL's mouse copies of them are
+                // dropped so a finger never counts twice.
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                    queue(pointer.mouseDown(window.windowToCanvas(static_cast<float>(e.button.x),
+                                                                  static_cast<float>(e.button.y))));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                    queue(pointer.mouseUp(window.windowToCanvas(static_cast<float>(e.button.x),
+                                                                static_cast<float>(e.button.y))));
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which != SDL_TOUCH_MOUSEID)
+                    queue(pointer.mouseMove(window.windowToCanvas(static_cast<float>(e.motion.x),
+                                                                  static_cast<float>(e.motion.y))));
+                break;
+            case SDL_FINGERDOWN:
+                queue(pointer.fingerDown(static_cast<int64_t>(e.tfinger.fingerId),
+                                         fingerAt(e.tfinger)));
+                break;
+            case SDL_FINGERMOTION:
+                queue(pointer.fingerMove(static_cast<int64_t>(e.tfinger.fingerId),
+                                         fingerAt(e.tfinger)));
+                break;
+            case SDL_FINGERUP:
+                queue(pointer.fingerUp(static_cast<int64_t>(e.tfinger.fingerId),
+                                       fingerAt(e.tfinger)));
+                break;
+            default:
+                break;
+        }
+    }
+    return open;
+}
+
+int runWindowLoop(World& world, Window& window, std::chrono::steady_clock::time_point started,
+                  std::optional<double> quitAfter) {
+    using Clock = std::chrono::steady_clock;
+    using Seconds = std::chrono::duration<double>;
+    auto* screen = world.system<RenderSystem>();
+    if (!screen) return 1;
+    PrimaryPointer pointer;
+    // The first frame starts the navigator, which shows the launch screen; the window appears
+    // with it already drawn.
+    world.step();
+    window.show();
+    screen->present(world);
+    if (auto* mixer = dynamic_cast<MixerAudio*>(world.platform().audio)) mixer->releaseVoices();
+    log::verbose(
+        "first frame drawn after " +
+        std::to_string(
+            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started).count()) +
+        " ms");
+    window.applyPendingMode();
+
+    const Seconds step(kFrameSeconds);
+    const Seconds period(1.0 / std::max(1, window.refreshRate()));
+    auto last = Clock::now();
+    Seconds behind{0};
+    while (pumpWindowEvents(world, window, pointer)) {
+        const auto frameStart = Clock::now();
+        if (quitAfter && Seconds(frameStart - started).count() > *quitAfter) break;
+        behind += frameStart - last;
+        last = frameStart;
+        int steps = 0;
+        while (behind >= step && steps < 4) {
+            world.step();
+            behind -= step;
+            ++steps;
+        }
+        // After a stall (the window dragged, a slow disk) the game resumes instead of racing.
+        if (steps == 4 && behind > step) behind = step;
+        if (screen->framePending()) screen->present(world);
+        // Without vsync nothing holds the loop to the display: wait out the rest of the period.
+        const Seconds spent = Clock::now() - frameStart;
+        const Seconds wait = steps == 0 ? step - behind : period - spent;
+        if (wait.count() > 0.001) SDL_Delay(static_cast<Uint32>(wait.count() * 1000));
+    }
+    return 0;
+}
+
+}  // namespace tb

@@ -1,0 +1,509 @@
+// Draws the scene. The software renderer is slow at rotating and tinting, so a sprite that is
+// neither rotated nor tinted goes through the plain copy at its exact rasterised size, opaque
+// pictures are copied without blending, and mirrored sprites get a mirrored texture of their own
+// instead of a rotation.
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "platform/Template.h"
+#include "platform/Ui.h"
+#include "platform/World.h"
+#include "platform/render/Pictures.h"
+#include "platform/render/Render.h"
+
+namespace tb {
+namespace {
+
+// Textures held beyond this are dropped, least recently used first, once they are not drawn.
+constexpr size_t kTextureBudget = 24u << 20;
+// A texture not drawn for this many frames is dropped even under the budget.
+constexpr int64_t kForgetAfterFrames = 600;
+
+struct Texture {
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+    size_t bytes = 0;
+    int64_t lastUsed = 0;
+    Color mod{255, 255, 255, 255};
+    bool opaque = false;   // every pixel opaque: copied without blending unless faded
+    bool blending = true;  // the blend mode set on it now
+};
+
+void flipSurface(SDL_Surface* s, bool flipX, bool flipY) {
+    if (!s || (!flipX && !flipY) || s->format->BytesPerPixel != 4) return;
+    if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+    auto* pixels = static_cast<Uint8*>(s->pixels);
+    if (flipX) {
+        for (int y = 0; y < s->h; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(pixels + y * s->pitch);
+            std::reverse(row, row + s->w);
+        }
+    }
+    if (flipY) {
+        std::vector<Uint8> tmp(static_cast<size_t>(s->pitch));
+        for (int y = 0; y < s->h / 2; ++y) {
+            Uint8* a = pixels + y * s->pitch;
+            Uint8* b = pixels + (s->h - 1 - y) * s->pitch;
+            std::copy(a, a + s->pitch, tmp.data());
+            std::copy(b, b + s->pitch, a);
+            std::copy(tmp.begin(), tmp.end(), b);
+        }
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+}
+
+std::string pictureKey(const std::string& path, int w, int h, bool fx, bool fy, bool fit) {
+    return path + "|" + std::to_string(w) + "x" + std::to_string(h) + (fx ? "|fx" : "") +
+           (fy ? "|fy" : "") + (fit ? "|fit" : "");
+}
+
+// Light text gets a dark outline and dark text a light one, so words read on any background.
+Color outlineFor(Color c) {
+    const int luma = (c.r * 299 + c.g * 587 + c.b * 114) / 1000;
+    return luma < 128 ? Color{255, 244, 224, 255} : Color{59, 44, 53, 255};
+}
+
+}  // namespace
+
+struct Painter::Impl {
+    SDL_Renderer* renderer;
+    const TemplateLibrary& assets;
+    int64_t frame = 0;
+    std::unordered_map<std::string, Texture> textures;
+    // For each picture (path and mirroring), the sizes held, to stretch the nearest one while an
+    // object's size is still changing.
+    std::unordered_map<std::string, std::vector<std::string>> sizesOf;
+    // A wanted size that is not held yet: the frame it was last asked for and for how many
+    // frames in a row.
+    struct Want {
+        int64_t lastFrame = 0;
+        int streak = 0;
+    };
+    std::unordered_map<std::string, Want> wanted;
+    std::unordered_set<std::string> rasterising;  // this frame's new sizes
+    std::map<std::pair<std::string, int>, TTF_Font*> fonts;
+    PaintStats* stats = nullptr;
+    Uint32 opaqueFormat = SDL_PIXELFORMAT_ARGB8888;
+    bool software = false;  // SDL's software renderer
+
+    Impl(SDL_Renderer* r, const TemplateLibrary& a, Uint32 target) : renderer(r), assets(a) {
+        SDL_RendererInfo info;
+        software = SDL_GetRendererInfo(r, &info) == 0 && std::string(info.name) == "software";
+        // Opaque pictures are kept in the pixel layout of what is drawn on: the window's, or the
+        // 32-bit surface of an off-screen renderer.
+        if (!target)
+            if (SDL_Window* w = SDL_RenderGetWindow(r)) target = SDL_GetWindowPixelFormat(w);
+        if (target && SDL_BYTESPERPIXEL(target) == 4 && !SDL_ISPIXELFORMAT_FOURCC(target))
+            opaqueFormat = target;
+    }
+
+    ~Impl() {
+        drop();
+        for (auto& [key, font] : fonts) TTF_CloseFont(font);
+    }
+
+    void drop() {
+        for (auto& [key, t] : textures) SDL_DestroyTexture(t.texture);
+        textures.clear();
+        sizesOf.clear();
+        wanted.clear();
+    }
+
+    Texture* store(const std::string& key, const std::string& family, SDL_Surface* surface,
+                   bool opaque, bool bitmap = false) {
+        if (!surface) return nullptr;
+        // Pixels in the layout the target has (no alpha for opaque pictures) take SDL's plain
+        // copying blits; any other layout goes through its slow per-pixel conversion every frame.
+        const Uint32 want = opaque ? opaqueFormat : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* converted =
+            surface->format->format == want ? nullptr : SDL_ConvertSurfaceFormat(surface, want, 0);
+        SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer, converted ? converted : surface);
+        if (converted) SDL_FreeSurface(converted);
+        if (!tex) return nullptr;
+        SDL_SetTextureBlendMode(tex, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        // Rasterised pictures are drawn at their own size, where filtering changes nothing; what
+        // is left is turning and stretching things in motion, which the software renderer
+        // smooths at several times the cost (4 ms a frame for ten turning sprites). Bitmaps,
+        // which are stretched at rest, keep the smooth filter.
+        if (software && !bitmap) SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
+        if (auto old = textures.find(key); old != textures.end())
+            SDL_DestroyTexture(old->second.texture);
+        Texture t;
+        t.opaque = opaque;
+        t.blending = !opaque;
+        t.texture = tex;
+        t.width = surface->w;
+        t.height = surface->h;
+        t.bytes = static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h) * 4;
+        t.lastUsed = frame;
+        auto [it, inserted] = textures.insert_or_assign(key, t);
+        if (inserted && !family.empty()) sizesOf[family].push_back(key);
+        return &it->second;
+    }
+
+    Texture* find(const std::string& key) {
+        auto it = textures.find(key);
+        if (it == textures.end()) return nullptr;
+        it->second.lastUsed = frame;
+        return &it->second;
+    }
+
+    // The held texture of a picture whose size is closest to the wanted one (preferring one at
+    // least as large, which stays sharp when shrunk).
+    Texture* nearest(const std::string& family, int w, int h) {
+        auto it = sizesOf.find(family);
+        if (it == sizesOf.end()) return nullptr;
+        Texture* best = nullptr;
+        long bestScore = 0;
+        for (const std::string& key : it->second) {
+            auto t = textures.find(key);
+            if (t == textures.end()) continue;
+            const long dw = t->second.width - w, dh = t->second.height - h;
+            const long score = (dw < 0 || dh < 0 ? 1000000L : 0L) + std::labs(dw) + std::labs(dh);
+            if (!best || score < bestScore) {
+                best = &t->second;
+                bestScore = score;
+            }
+        }
+        if (best) best->lastUsed = frame;
+        return best;
+    }
+
+    void evict() {
+        size_t total = 0;
+        for (auto& [key, t] : textures) total += t.bytes;
+        std::vector<std::pair<int64_t, std::string>> candidates;
+        for (auto& [key, t] : textures)
+            if (t.lastUsed < frame) candidates.emplace_back(t.lastUsed, key);
+        std::sort(candidates.begin(), candidates.end());
+        for (auto& [used, key] : candidates) {
+            if (total <= kTextureBudget && frame - used < kForgetAfterFrames) continue;
+            auto it = textures.find(key);
+            total -= it->second.bytes;
+            SDL_DestroyTexture(it->second.texture);
+            textures.erase(it);
+        }
+        for (auto it = sizesOf.begin(); it != sizesOf.end();) {
+            auto& keys = it->second;
+            keys.erase(std::remove_if(keys.begin(), keys.end(),
+                                      [&](const std::string& k) { return !textures.count(k); }),
+                       keys.end());
+            it = keys.empty() ? sizesOf.erase(it) : std::next(it);
+        }
+        for (auto it = wanted.begin(); it != wanted.end();)
+            it = frame - it->second.lastFrame > 2 ? wanted.erase(it) : std::next(it);
+        stats->textureBytes = total;
+    }
+
+    TTF_Font* font(const std::string& path, int px) {
+        auto key = std::make_pair(path, px);
+        if (auto it = fonts.find(key); it != fonts.end()) return it->second;
+        TTF_Font* f = nullptr;
+        if (TTF_WasInit() || TTF_Init() == 0) {
+            try {
+                f = TTF_OpenFont(assets.resolve(path).string().c_str(), px);
+            } catch (const LoadError&) {
+                f = nullptr;
+            }
+        }
+        if (f) TTF_SetFontWrappedAlign(f, TTF_WRAPPED_ALIGN_CENTER);
+        fonts[key] = f;  // a font that cannot open is remembered as such: no retry every frame
+        return f;
+    }
+
+    Texture* textTexture(const Text& text, int px, int wrap) {
+        const bool outline = text.outline;
+        std::string key = "text|";
+        key.append(text.font)
+            .append("|")
+            .append(std::to_string(px))
+            .append("|")
+            .append(std::to_string(wrap));
+        if (outline) {
+            key.append("|o").append(std::to_string(text.color.r)).append(",");
+            key.append(std::to_string(text.color.g))
+                .append(",")
+                .append(std::to_string(text.color.b));
+        }
+        key.append("|").append(text.text);
+        if (Texture* t = find(key)) return t;
+        TTF_Font* f = font(text.font, px);
+        if (!f) return nullptr;
+        auto render = [&](SDL_Color c) {
+            return wrap > 0 ? TTF_RenderUTF8_Blended_Wrapped(f, text.text.c_str(), c,
+                                                             static_cast<Uint32>(wrap))
+                            : TTF_RenderUTF8_Blended(f, text.text.c_str(), c);
+        };
+        SDL_Surface* surface = nullptr;
+        if (!outline) {
+            surface = render(SDL_Color{255, 255, 255, 255});  // tinted when drawn
+        } else {
+            const int width = std::max(1, px / 12);
+            const Color o = outlineFor(text.color);
+            TTF_SetFontOutline(f, width);
+            SDL_Surface* back = render(SDL_Color{o.r, o.g, o.b, 255});
+            TTF_SetFontOutline(f, 0);
+            SDL_Surface* front = render(SDL_Color{text.color.r, text.color.g, text.color.b, 255});
+            if (back && front) {
+                SDL_Rect at{width, width, front->w, front->h};
+                SDL_SetSurfaceBlendMode(front, SDL_BLENDMODE_BLEND);
+                SDL_BlitSurface(front, nullptr, back, &at);
+                surface = back;
+                back = nullptr;
+            }
+            if (back) SDL_FreeSurface(back);
+            if (front) SDL_FreeSurface(front);
+        }
+        if (!surface) return nullptr;
+        Texture* t = store(key, "", surface, false);
+        SDL_FreeSurface(surface);
+        return t;
+    }
+
+    // One image draw, planned in the first pass.
+    struct Job {
+        const Drawable* d;
+        const pictures::Source* source = nullptr;
+        Texture* texture = nullptr;
+        std::string key, family;
+        int w = 0, h = 0;        // wanted pixel size
+        int askW = 0, askH = 0;  // what to ask the rasteriser for
+        bool rasterise = false;
+        SDL_Surface* surface = nullptr;
+    };
+
+    void plan(Job& j, const Viewport& v, bool exact) {
+        const Drawable& d = *j.d;
+        const Image& img = *d.image;
+        const pictures::Source* src = pictures::loadBuiltin(img.sprite);
+        if (!src) {
+            try {
+                src = &pictures::loadFile(assets.resolve(img.sprite));
+            } catch (const LoadError&) {
+                return;  // a sprite path that leaves the assets folder draws nothing
+            }
+        }
+        if (!src->error.empty()) return;
+        j.source = src;
+        // Rotated sprites keep an unmirrored texture: the rotating copy mirrors for free.
+        const bool bakeFlips = !d.rotated();
+        const bool fx = bakeFlips && d.flipX, fy = bakeFlips && d.flipY;
+        if (!src->svg) {
+            j.key = pictureKey(img.sprite, 0, 0, fx, fy, false);
+            j.texture = find(j.key);
+            if (!j.texture) {
+                SDL_Surface* copy = SDL_DuplicateSurface(src->bitmap);
+                flipSurface(copy, fx, fy);
+                j.texture = store(j.key, "", copy, pictures::opaque(copy), true);
+                if (copy) SDL_FreeSurface(copy);
+                ++stats->decoded;
+            }
+            return;
+        }
+        j.w = std::max(1, static_cast<int>(std::lround(d.size.x * v.scale)));
+        j.h = std::max(1, static_cast<int>(std::lround(d.size.y * v.scale)));
+        j.family = pictureKey(img.sprite, 0, 0, fx, fy, img.preserveAspect);
+        j.key = pictureKey(img.sprite, j.w, j.h, fx, fy, img.preserveAspect);
+        if ((j.texture = find(j.key))) return;
+        if (rasterising.count(j.key)) return;  // another object asked for it this frame
+        Want& want = wanted[j.key];
+        if (want.lastFrame != frame) {
+            want.streak = want.lastFrame == frame - 1 ? want.streak + 1 : 1;
+            want.lastFrame = frame;
+        }
+        Texture* near = exact ? nullptr : nearest(j.family, j.w, j.h);
+        if (near && want.streak < 2) {
+            j.texture = near;  // still changing size: stretch what we have
+            return;
+        }
+        j.rasterise = true;
+        j.askW = j.w;
+        j.askH = j.h;
+        rasterising.insert(j.key);
+    }
+
+    void rasteriseAll(std::vector<Job*>& jobs) {
+        const int cores = pictures::workerThreads();
+        auto work = [](Job& j, int threads) {
+            j.surface = pictures::rasterise(*j.source, j.askW, j.askH, threads);
+            if (j.surface && !j.d->image->preserveAspect &&
+                (j.surface->w < j.w - 1 || j.surface->h < j.h - 1)) {
+                // The picture's own proportions differ from its rectangle: rasterise it large
+                // enough to cover the rectangle and let the copy shrink the other side.
+                const bool wider = j.surface->w >= j.w - 1;
+                SDL_FreeSurface(j.surface);
+                j.surface =
+                    pictures::rasterise(*j.source, wider ? 0 : j.w, wider ? j.h : 0, threads);
+            }
+            const Drawable& d = *j.d;
+            if (!d.rotated()) flipSurface(j.surface, d.flipX, d.flipY);
+        };
+        // Large pictures (backgrounds) are cut into bands over every core, one after the other;
+        // the many small ones share the cores a picture each.
+        std::vector<Job*> small;
+        for (Job* j : jobs) {
+            if (static_cast<long>(j->askW) * j->askH >= 512L * 384L)
+                work(*j, cores);
+            else
+                small.push_back(j);
+        }
+        pictures::parallelFor(small.size(), small.size() < 3 ? 1 : cores,
+                              [&](size_t i) { work(*small[i], 1); });
+        for (Job* j : jobs) {
+            if (j->surface) {
+                j->texture = store(j->key, j->family, j->surface, pictures::opaque(j->surface));
+                SDL_FreeSurface(j->surface);
+                j->surface = nullptr;
+            }
+            ++stats->rasterised;
+        }
+    }
+
+    void applyMod(Texture& t, Color c) {
+        const bool blend = !t.opaque || c.a < 255;
+        if (blend != t.blending) {
+            SDL_SetTextureBlendMode(t.texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+            t.blending = blend;
+        }
+        if (t.mod == c) return;
+        if (t.mod.r != c.r || t.mod.g != c.g || t.mod.b != c.b)
+            SDL_SetTextureColorMod(t.texture, c.r, c.g, c.b);
+        if (t.mod.a != c.a) SDL_SetTextureAlphaMod(t.texture, c.a);
+        t.mod = c;
+    }
+
+    void copy(Texture& t, const Drawable& d, const Viewport& v, Color color, bool fitInside,
+              bool naturalSize) {
+        const Vec2 centre = v.toOutput(d.centre);
+        float w = d.size.x * v.scale, h = d.size.y * v.scale;
+        if (naturalSize) {
+            w = static_cast<float>(t.width);
+            h = static_cast<float>(t.height);
+        } else if (fitInside && t.width > 0 && t.height > 0) {
+            const float k = std::min(w / t.width, h / t.height);
+            w = t.width * k;
+            h = t.height * k;
+        }
+        applyMod(t, color);
+        const bool modulated = !(color == Color{255, 255, 255, 255});
+        ++stats->drawn;
+        if (modulated) ++stats->modulated;
+        if (!d.rotated()) {
+            // Whole pixels at the texture's own size take the renderer's plain copy.
+            const int iw =
+                std::abs(w - t.width) < 1.0f ? t.width : static_cast<int>(std::lround(w));
+            const int ih =
+                std::abs(h - t.height) < 1.0f ? t.height : static_cast<int>(std::lround(h));
+            SDL_Rect dst{static_cast<int>(std::lround(centre.x - iw / 2.0f)),
+                         static_cast<int>(std::lround(centre.y - ih / 2.0f)), iw, ih};
+            SDL_RenderCopy(renderer, t.texture, nullptr, &dst);
+            return;
+        }
+        ++stats->rotated;
+        SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
+        int flip = SDL_FLIP_NONE;
+        if (d.flipX) flip |= SDL_FLIP_HORIZONTAL;
+        if (d.flipY) flip |= SDL_FLIP_VERTICAL;
+        SDL_RenderCopyExF(renderer, t.texture, nullptr, &dst, d.angle, nullptr,
+                          static_cast<SDL_RendererFlip>(flip));
+    }
+
+    // An image with no picture is a plain rectangle of its colour (backgrounds, stand-ins).
+    void fill(const Drawable& d, const Viewport& v, Color color) {
+        const Vec2 c = v.toOutput(d.centre);
+        const float hw = d.size.x * v.scale / 2, hh = d.size.y * v.scale / 2;
+        const float rad = d.angle * 3.14159265f / 180.0f;
+        const float cs = std::cos(rad), sn = std::sin(rad);
+        const SDL_Color sc{color.r, color.g, color.b, color.a};
+        SDL_Vertex corners[4];
+        const float xs[4] = {-hw, hw, hw, -hw}, ys[4] = {-hh, -hh, hh, hh};
+        for (int i = 0; i < 4; ++i)
+            corners[i] = SDL_Vertex{{c.x + xs[i] * cs - ys[i] * sn, c.y + xs[i] * sn + ys[i] * cs}, sc, {0, 0}};
+        const int order[6] = {0, 1, 2, 0, 2, 3};
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        SDL_RenderGeometry(renderer, nullptr, corners, 4, order, 6);
+        ++stats->drawn;
+    }
+
+    void paint(const World& world, Viewport v, bool exact, PaintStats& s) {
+        stats = &s;
+        ++frame;
+        const auto drawables = collectDrawables(world);
+        std::vector<Job> jobs;
+        jobs.reserve(drawables.size());
+        for (const Drawable& d : drawables) {
+            if (d.image && d.image->color.a == 0) continue;
+            if (d.text && d.text->color.a == 0) continue;
+            if (d.image && (d.size.x * v.scale < 0.5f || d.size.y * v.scale < 0.5f)) continue;
+            Job j;
+            j.d = &d;
+            if (d.image && !d.image->sprite.empty()) plan(j, v, exact);
+            jobs.push_back(std::move(j));
+        }
+        std::vector<Job*> toRasterise;
+        for (Job& j : jobs)
+            if (j.rasterise && j.source) toRasterise.push_back(&j);
+        if (!toRasterise.empty()) rasteriseAll(toRasterise);
+        for (Job& j : jobs)
+            if (!j.texture && !j.key.empty()) j.texture = find(j.key);
+        rasterising.clear();
+
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderSetClipRect(renderer, nullptr);
+        SDL_RenderClear(renderer);
+        SDL_Rect canvas{static_cast<int>(std::lround(v.offsetX)),
+                        static_cast<int>(std::lround(v.offsetY)),
+                        static_cast<int>(std::lround(kCanvasWidth * v.scale)),
+                        static_cast<int>(std::lround(kCanvasHeight * v.scale))};
+        SDL_SetRenderDrawColor(renderer, 255, 244, 224, 255);
+        SDL_RenderFillRect(renderer, &canvas);
+        SDL_RenderSetClipRect(renderer, &canvas);
+
+        for (Job& j : jobs) {
+            const Drawable& d = *j.d;
+            if (d.image) {
+                if (d.image->sprite.empty())
+                    fill(d, v, d.image->color);
+                else if (j.texture)
+                    copy(*j.texture, d, v, d.image->color, d.image->preserveAspect, false);
+                continue;
+            }
+            const Text& text = *d.text;
+            const int px = std::clamp(
+                static_cast<int>(std::lround(text.fontSize * d.scale.y * v.scale)), 1, 512);
+            const int wrap =
+                d.size.x > 0 ? std::max(1, static_cast<int>(std::lround(d.size.x * v.scale))) : 0;
+            if (Texture* t = textTexture(text, px, wrap)) {
+                const Color tint = text.outline ? Color{255, 255, 255, text.color.a} : text.color;
+                Drawable placed = d;
+                placed.flipX = placed.flipY = false;
+                copy(*t, placed, v, tint, false, true);
+            }
+        }
+        SDL_RenderSetClipRect(renderer, nullptr);
+        evict();
+        stats = nullptr;
+    }
+};
+
+Painter::Painter(SDL_Renderer* renderer, const TemplateLibrary& assets, uint32_t targetFormat)
+    : impl_(std::make_unique<Impl>(renderer, assets, targetFormat)) {}
+
+Painter::~Painter() = default;
+
+void Painter::paint(const World& world, Viewport viewport, bool exact) {
+    stats_ = PaintStats{};
+    impl_->paint(world, viewport, exact, stats_);
+}
+
+void Painter::dropTextures() {
+    impl_->drop();
+}
+
+}  // namespace tb

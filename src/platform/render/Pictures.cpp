@@ -1,0 +1,469 @@
+#include "platform/render/Pictures.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string_view>
+#include <vector>
+
+#include "platform/Errors.h"
+#include "platform/render/Render.h"
+
+namespace tb {
+namespace pictures {
+namespace {
+
+// A file's identity for the caches: a file replaced on disk (same path, new size or time) is
+// decoded again.
+struct Version {
+    uintmax_t size = 0;
+    std::filesystem::file_time_type time{};
+    bool operator==(const Version&) const = default;
+};
+
+std::optional<Version> versionOf(const std::filesystem::path& file) {
+    std::error_code ec;
+    Version v;
+    v.size = std::filesystem::file_size(file, ec);
+    if (ec) return std::nullopt;
+    v.time = std::filesystem::last_write_time(file, ec);
+    if (ec) return std::nullopt;
+    return v;
+}
+
+struct Cached {
+    Version version;
+    std::unique_ptr<Source> source;
+};
+
+std::map<std::string, Cached>& cache() {
+    static std::map<std::string, Cached> c;
+    return c;
+}
+
+std::map<std::string, std::string>& builtins() {
+    static std::map<std::string, std::string> b;
+    return b;
+}
+
+bool hasExtension(const std::filesystem::path& file, const char* ext) {
+    std::string e = file.extension().string();
+    std::transform(e.begin(), e.end(), e.begin(),
+                   [](unsigned char ch) { return std::tolower(ch); });
+    return e == ext;
+}
+
+bool looksLikeSvg(const std::string& bytes) {
+    const auto start = bytes.find_first_not_of(" \t\r\n\xEF\xBB\xBF");
+    return start != std::string::npos && bytes[start] == '<';
+}
+
+// Decodes picture bytes. Runs on worker threads during the start-up warm-up, so it touches no
+// shared state.
+std::unique_ptr<Source> decode(const std::string& bytes, const std::string& name, bool svgByName) {
+    auto s = std::make_unique<Source>();
+    if (bytes.empty()) {
+        s->error = "the picture \"" + name + "\" is empty";
+        return s;
+    }
+    if (svgByName || looksLikeSvg(bytes)) {
+        s->svg = true;
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+        // Text with no <svg> element at all is refused before the rasteriser sees it (its parser
+        // would keep a little memory for good on such a file).
+        SDL_Surface* probe = rw && IMG_isSVG(rw) ? IMG_LoadSizedSVG_RW(rw, 64, 0) : nullptr;
+        if (rw && !probe && !IMG_isSVG(rw)) SDL_SetError("no <svg> element");
+        if (rw) SDL_RWclose(rw);
+        if (!probe || probe->w <= 0 || probe->h <= 0) {
+            s->error = "cannot decode the SVG picture \"" + name + "\" (" + SDL_GetError() + ")";
+        } else {
+            s->svgText = bytes;
+        }
+        if (probe) SDL_FreeSurface(probe);
+        return s;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* raw = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    if (!raw) {
+        s->error = "cannot decode the picture \"" + name + "\" (" + SDL_GetError() + ")";
+        return s;
+    }
+    s->bitmap = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(raw);
+    if (!s->bitmap)
+        s->error = "cannot convert the picture \"" + name + "\" (" + SDL_GetError() + ")";
+    return s;
+}
+
+std::optional<std::string> readFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream s;
+    s << in.rdbuf();
+    return std::move(s).str();
+}
+
+std::unique_ptr<Source> decodeFile(const std::filesystem::path& file) {
+    const std::string name = file.string();
+    auto bytes = readFile(file);
+    if (!bytes) {
+        auto s = std::make_unique<Source>();
+        s->error = "cannot read the picture \"" + name + "\"";
+        return s;
+    }
+    return decode(*bytes, name, hasExtension(file, ".svg"));
+}
+
+void ensureImageInit() {
+    // SDL_image starts its PNG decoder lazily and without a lock; start it once here, on the main
+    // thread, before any worker decodes.
+    static const bool once = [] {
+        shutDownSdlAtExit();
+        IMG_Init(IMG_INIT_PNG);
+        return true;
+    }();
+    (void)once;
+}
+
+}  // namespace
+
+const Source& loadFile(const std::filesystem::path& file) {
+    ensureImageInit();
+    const std::string key = file.lexically_normal().string();
+    const auto version = versionOf(file);
+    auto& c = cache();
+    auto it = c.find(key);
+    if (it != c.end() && version && it->second.version == *version) return *it->second.source;
+    if (!version) {
+        // Missing: not kept, so a file that appears later is found.
+        static Source missing;
+        missing.error = "the picture \"" + file.string() + "\" is missing";
+        return missing;
+    }
+    Cached entry{*version, decodeFile(file)};
+    auto& slot = c[key];
+    slot = std::move(entry);
+    return *slot.source;
+}
+
+Source::~Source() {
+    if (bitmap) SDL_FreeSurface(bitmap);
+}
+
+const Source* loadBuiltin(const std::string& path) {
+    auto b = builtins().find(path);
+    if (b == builtins().end()) return nullptr;
+    auto& slot = cache()["builtin:" + path];
+    if (!slot.source) slot.source = decode(b->second, path, true);
+    return slot.source.get();
+}
+
+namespace {
+
+SDL_Surface* rasteriseWhole(const std::string& svg, int width, int height) {
+    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    if (!rw) return nullptr;
+    SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, width, height);
+    SDL_RWclose(rw);
+    return s;
+}
+
+// The root element's size and view box, as the rasteriser reads them.
+struct RootBox {
+    size_t tagStart = 0, tagEnd = 0;  // the "<svg ...>" tag
+    float width = 0, height = 0;      // the natural size
+    float vbX = 0, vbY = 0, vbW = 0, vbH = 0;
+};
+
+// Where an attribute sits in a tag: from the space before its name to its closing quote.
+struct Span {
+    size_t begin = 0, end = 0;
+    std::string value;
+};
+
+std::optional<Span> findAttribute(const std::string& tag, const char* name) {
+    const std::string key = std::string(" ") + name;
+    for (size_t at = tag.find(key); at != std::string::npos; at = tag.find(key, at + 1)) {
+        size_t p = at + key.size();
+        while (p < tag.size() && std::isspace(static_cast<unsigned char>(tag[p]))) ++p;
+        if (p >= tag.size() || tag[p] != '=') continue;
+        ++p;
+        while (p < tag.size() && std::isspace(static_cast<unsigned char>(tag[p]))) ++p;
+        if (p >= tag.size() || (tag[p] != '"' && tag[p] != '\'')) continue;
+        const char quote = tag[p];
+        const size_t close = tag.find(quote, p + 1);
+        if (close == std::string::npos) return std::nullopt;
+        return Span{at, close + 1, tag.substr(p + 1, close - p - 1)};
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> attribute(const std::string& tag, const char* name) {
+    if (auto s = findAttribute(tag, name)) return s->value;
+    return std::nullopt;
+}
+
+// A plain number (no unit but px), or nothing.
+std::optional<float> plainNumber(const std::string& v) {
+    char* end = nullptr;
+    const float f = std::strtof(v.c_str(), &end);
+    std::string rest = end ? std::string(end) : "";
+    if (end == v.c_str() || !(rest.empty() || rest == "px") || !(f > 0)) return std::nullopt;
+    return f;
+}
+
+std::optional<RootBox> rootBox(const std::string& svg) {
+    RootBox b;
+    b.tagStart = svg.find("<svg");
+    if (b.tagStart == std::string::npos) return std::nullopt;
+    b.tagEnd = svg.find('>', b.tagStart);
+    if (b.tagEnd == std::string::npos) return std::nullopt;
+    const std::string tag = svg.substr(b.tagStart, b.tagEnd - b.tagStart);
+    if (attribute(tag, "preserveAspectRatio")) return std::nullopt;
+    const auto w = attribute(tag, "width"), h = attribute(tag, "height"),
+               vb = attribute(tag, "viewBox");
+    if (vb) {
+        std::string list = *vb;
+        std::replace(list.begin(), list.end(), ',', ' ');
+        std::istringstream in(list);
+        if (!(in >> b.vbX >> b.vbY >> b.vbW >> b.vbH) || !(b.vbW > 0) || !(b.vbH > 0))
+            return std::nullopt;
+    }
+    if (w && h) {
+        const auto fw = plainNumber(*w), fh = plainNumber(*h);
+        if (!fw || !fh) return std::nullopt;
+        b.width = *fw;
+        b.height = *fh;
+    } else if (vb && !w && !h) {
+        b.width = b.vbW;
+        b.height = b.vbH;
+    } else {
+        return std::nullopt;
+    }
+    if (!vb) {
+        b.vbW = b.width;
+        b.vbH = b.height;
+    }
+    // A view box of other proportions than the size would be centred: not worth following.
+    if (std::abs(b.vbW / b.vbH - b.width / b.height) > 1e-4f) return std::nullopt;
+    return b;
+}
+
+}  // namespace
+
+bool bandable(const std::string& svg) {
+    if (svg.find("userSpaceOnUse") != std::string::npos) return false;
+    for (size_t at = svg.find('%'); at != std::string::npos; at = svg.find('%', at + 1)) {
+        const size_t open = svg.rfind('<', at);
+        if (open == std::string::npos) return false;
+        const std::string_view rest(svg.data() + open + 1, svg.size() - open - 1);
+        if (!(rest.starts_with("linearGradient") || rest.starts_with("radialGradient") ||
+              rest.starts_with("stop")))
+            return false;
+    }
+    return rootBox(svg).has_value();
+}
+
+SDL_Surface* rasterise(const Source& source, int width, int height, int threads) {
+    if (!source.svg || source.svgText.empty()) return nullptr;
+    const std::string& svg = source.svgText;
+    const auto box = threads > 1 ? rootBox(svg) : std::nullopt;
+    if (!box || !bandable(svg)) return rasteriseWhole(svg, width, height);
+    // The size the whole picture would get, worked out the way the rasteriser does.
+    float scale = 1;
+    if (width > 0 && height > 0)
+        scale = std::min(width / box->width, height / box->height);
+    else if (width > 0)
+        scale = width / box->width;
+    else if (height > 0)
+        scale = height / box->height;
+    const int outW = static_cast<int>(std::ceil(box->width * scale));
+    const int outH = static_cast<int>(std::ceil(box->height * scale));
+    constexpr int kMinBand = 48;
+    const int bands = std::min(threads, outH / kMinBand);
+    if (bands < 2 || static_cast<long>(outW) * outH < 256L * 256L)
+        return rasteriseWhole(svg, width, height);
+
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, outW, outH, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!out) return nullptr;
+    // View-box units per output pixel.
+    const double perPixel = static_cast<double>(box->vbW) / (box->width * scale);
+    const std::string head = svg.substr(0, box->tagStart);
+    std::string tag = svg.substr(box->tagStart, box->tagEnd - box->tagStart);
+    for (const char* name : {"width", "height", "viewBox"})
+        if (auto span = findAttribute(tag, name)) tag.erase(span->begin, span->end - span->begin);
+    const std::string tail = svg.substr(box->tagEnd);
+    std::vector<SDL_Surface*> parts(static_cast<size_t>(bands), nullptr);
+    std::vector<int> top(static_cast<size_t>(bands) + 1);
+    for (int b = 0; b <= bands; ++b) top[static_cast<size_t>(b)] = outH * b / bands;
+    parallelFor(static_cast<size_t>(bands), bands, [&](size_t b) {
+        const int y0 = top[b], y1 = top[b + 1];
+        char attrs[256];
+        std::snprintf(attrs, sizeof attrs,
+                      " width=\"%d\" height=\"%d\" viewBox=\"%.9g %.9g %.9g %.9g\"", outW, y1 - y0,
+                      static_cast<double>(box->vbX), box->vbY + y0 * perPixel, outW * perPixel,
+                      (y1 - y0) * perPixel);
+        const std::string band = head + tag + attrs + tail;
+        parts[b] = rasteriseWhole(band, outW, y1 - y0);
+    });
+    bool ok = true;
+    for (int b = 0; b < bands; ++b) {
+        SDL_Surface* part = parts[static_cast<size_t>(b)];
+        if (!part || part->w != outW ||
+            part->h != top[static_cast<size_t>(b) + 1] - top[static_cast<size_t>(b)]) {
+            ok = false;
+        } else {
+            SDL_SetSurfaceBlendMode(part, SDL_BLENDMODE_NONE);
+            SDL_Rect at{0, top[static_cast<size_t>(b)], part->w, part->h};
+            SDL_BlitSurface(part, nullptr, out, &at);
+        }
+        if (part) SDL_FreeSurface(part);
+    }
+    if (!ok) {
+        SDL_FreeSurface(out);
+        return rasteriseWhole(svg, width, height);
+    }
+    return out;
+}
+
+int workerThreads() {
+    return std::clamp(SDL_GetCPUCount(), 1, 8);
+}
+
+void parallelFor(size_t count, int threads, const std::function<void(size_t)>& work) {
+    struct Shared {
+        const std::function<void(size_t)>* work;
+        std::atomic<size_t> next{0};
+        size_t count;
+        void drain() {
+            for (size_t i = next++; i < count; i = next++) (*work)(i);
+        }
+    } shared{&work, {}, count};
+    const size_t helpers =
+        std::min<size_t>(count, static_cast<size_t>(std::max(1, threads))) - (count > 0 ? 1 : 0);
+    // SDL detects the processor's features lazily and not thread-safely; blits on the workers
+    // ask for them. Detect them here, on one thread, so no worker (and nothing later, such as
+    // the choice of sound converters) ever sees a half-filled answer.
+    (void)SDL_HasSSE2();
+    std::vector<SDL_Thread*> pool;
+    for (size_t t = 0; t < helpers; ++t) {
+        SDL_Thread* th = SDL_CreateThread(
+            [](void* p) {
+                static_cast<Shared*>(p)->drain();
+                return 0;
+            },
+            "tb-picture", &shared);
+        if (th) pool.push_back(th);
+    }
+    shared.drain();  // the calling thread works too, and alone if no thread could be made
+    for (SDL_Thread* th : pool) SDL_WaitThread(th, nullptr);
+}
+
+bool opaque(SDL_Surface* s) {
+    if (!s || s->format->BytesPerPixel != 4 || !s->format->Amask) return false;
+    const Uint32 amask = s->format->Amask;
+    if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+    bool all = true;
+    for (int y = 0; y < s->h && all; ++y) {
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] & amask) != amask) {
+                all = false;
+                break;
+            }
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    return all;
+}
+
+}  // namespace pictures
+
+void addBuiltinPicture(const std::string& path, std::string svgText) {
+    pictures::builtins()[path] = std::move(svgText);
+    pictures::cache().erase("builtin:" + path);
+}
+
+bool isBuiltinPicture(const std::string& path) {
+    return pictures::builtins().count(path) > 0;
+}
+
+SDL_Surface* rasteriseSvgText(const std::string& svg, int width, int height, int threads) {
+    pictures::Source s;
+    s.svg = true;
+    s.svgText = svg;
+    return pictures::rasterise(s, width, height, threads);
+}
+
+bool svgCanBeBanded(const std::string& svg) {
+    return pictures::bandable(svg);
+}
+
+void checkPictureFile(const std::filesystem::path& file) {
+    const pictures::Source& s = pictures::loadFile(file);
+    if (!s.error.empty()) throw LoadError(s.error);
+}
+
+void prewarmPictureChecks(const std::filesystem::path& folder) {
+    pictures::ensureImageInit();
+    std::vector<std::filesystem::path> todo;
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        if (!it->is_regular_file(ec)) continue;
+        const auto& p = it->path();
+        if (!pictures::hasExtension(p, ".svg") && !pictures::hasExtension(p, ".png")) continue;
+        const std::string key = p.lexically_normal().string();
+        auto found = pictures::cache().find(key);
+        const auto version = pictures::versionOf(p);
+        if (!version || (found != pictures::cache().end() && found->second.version == *version))
+            continue;
+        todo.push_back(p);
+    }
+    if (todo.empty()) return;
+    // Largest first, each worker taking the next file as it finishes: a few big backgrounds
+    // would otherwise leave one worker behind the rest.
+    std::error_code sizeError;
+    std::sort(todo.begin(), todo.end(), [&](const auto& a, const auto& b) {
+        return std::filesystem::file_size(a, sizeError) > std::filesystem::file_size(b, sizeError);
+    });
+    std::vector<std::unique_ptr<pictures::Source>> results(todo.size());
+    pictures::parallelFor(todo.size(), pictures::workerThreads(),
+                          [&](size_t i) { results[i] = pictures::decodeFile(todo[i]); });
+    for (size_t i = 0; i < todo.size(); ++i) {
+        if (auto version = pictures::versionOf(todo[i]))
+            pictures::cache()[todo[i].lexically_normal().string()] = {*version,
+                                                                      std::move(results[i])};
+    }
+}
+
+void checkFontFile(const std::filesystem::path& file) {
+    static std::map<std::string, std::pair<pictures::Version, std::string>> checked;
+    const auto version = pictures::versionOf(file);
+    if (!version) throw LoadError("the font \"" + file.string() + "\" is missing");
+    const std::string key = file.lexically_normal().string();
+    auto it = checked.find(key);
+    if (it == checked.end() || !(it->second.first == *version)) {
+        std::string error;
+        if (!TTF_WasInit() && TTF_Init() != 0) {
+            error = std::string("cannot start the font library (") + SDL_GetError() + ")";
+        } else if (TTF_Font* f = TTF_OpenFont(file.string().c_str(), 16)) {
+            TTF_CloseFont(f);
+        } else {
+            error = "cannot read the font \"" + file.string() + "\" (" + SDL_GetError() + ")";
+        }
+        it = checked.insert_or_assign(key, std::make_pair(*version, error)).first;
+    }
+    if (!it->second.second.empty()) throw LoadError(it->second.second);
+}
+
+}  // namespace tb

@@ -1,0 +1,46 @@
+#pragma once
+// Inside the drawing folder: decoding picture files once and rasterising SVGs at a pixel size.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+struct SDL_Surface;
+
+namespace tb::pictures {
+
+// A decoded picture file: the SVG text, ready to rasterise at any size, or the PNG pixels.
+struct Source {
+    bool svg = false;
+    std::string svgText;
+    SDL_Surface* bitmap = nullptr;  // PNG and other bitmaps, owned
+    std::string error;              // why it cannot be drawn, when it cannot
+    ~Source();
+};
+
+// The picture in a file, decoded once per process and per version of the file. A missing or
+// broken file gives a Source with an error.
+const Source& loadFile(const std::filesystem::path& file);
+// A built-in picture by its made-up path, or nullptr when there is none of that name.
+const Source* loadBuiltin(const std::string& path);
+
+// Rasterises an SVG so that it fits `width` x `height` pixels with its own proportions (one of
+// them may be 0: taken from the other). nullptr on failure. The caller owns the surface.
+// Safe to call from several threads at once. With `threads` > 1 a large picture is cut into
+// bands rasterised side by side (where the picture allows it: see bandable).
+SDL_Surface* rasterise(const Source& source, int width, int height, int threads = 1);
+
+// Whether a picture draws the same when cut into bands: nothing in it is measured in percent
+// of the view (percent only in gradients of the shape's own box, and in stop offsets).
+bool bandable(const std::string& svgText);
+
+// Runs work(0) ... work(count - 1) on up to `threads` threads (the calling one included), each
+// index once. SDL threads, so SDL's per-thread error text is freed when they end.
+void parallelFor(size_t count, int threads, const std::function<void(size_t)>& work);
+// The number of threads worth using for decoding and rasterising.
+int workerThreads();
+
+// Whether every pixel of a 32-bit surface is fully opaque (then it can be copied unblended).
+bool opaque(SDL_Surface* surface);
+
+}  // namespace tb::pictures

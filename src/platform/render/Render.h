@@ -1,0 +1,223 @@
+#pragma once
+// Drawing: the scene's images and texts on the 1024 x 768 canvas, letterboxed onto a window or
+// drawn off-screen for screenshots. SDL stays behind this header; callers see plain types.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Fields.h"
+#include "platform/Math.h"
+#include "platform/Services.h"
+#include "platform/System.h"
+
+struct SDL_Renderer;
+struct SDL_Window;
+struct SDL_Surface;
+
+namespace tb {
+
+class World;
+class GameObject;
+class Image;
+class Text;
+class TemplateLibrary;
+
+// Where the canvas lands on an output of some pixel size: scaled evenly to fit, centred, with
+// bars on the two sides that are left over.
+struct Viewport {
+    float scale = 1;
+    float offsetX = 0, offsetY = 0;
+    int outputWidth = static_cast<int>(kCanvasWidth),
+        outputHeight = static_cast<int>(kCanvasHeight);
+
+    static Viewport fit(int outputWidth, int outputHeight);
+    // An output pixel as a canvas point.
+    Vec2 toCanvas(Vec2 output) const;
+    Vec2 toOutput(Vec2 canvas) const;
+};
+
+// One image or text to draw, with its placement on the canvas already worked out.
+struct Drawable {
+    const GameObject* object = nullptr;
+    const Image* image = nullptr;  // exactly one of image and text is set
+    const Text* text = nullptr;
+    Vec2 centre;       // canvas pixels
+    Vec2 size;         // drawn width and height, canvas pixels
+    Vec2 scale{1, 1};  // how much the object's own rectangle is scaled on the canvas
+    float angle = 0;   // degrees, clockwise on the screen
+    bool flipX = false;
+    bool flipY = false;
+    int layer = 0;  // the sortOrder of the canvas that lifts it, 0 for most things
+
+    bool rotated() const;
+    // Whether a canvas point lies inside the drawn rectangle (rotation included).
+    bool contains(Vec2 canvasPoint) const;
+};
+
+// Everything visible, back to front: depth-first in hierarchy order (a later sibling and a
+// later root on top), with each subtree under a Canvas whose sortOrder is not 0 lifted to that
+// layer, so an overlay such as an advertisement stays above every screen.
+std::vector<Drawable> collectDrawables(const World& world);
+
+// What a painter did in one frame (for benchmarks and the steady-frame rule).
+struct PaintStats {
+    int drawn = 0;            // images and texts copied
+    int rotated = 0;          // of which went through the rotating path
+    int modulated = 0;        // of which were tinted or faded
+    int rasterised = 0;       // SVG rasterisations (a steady frame has none)
+    int decoded = 0;          // bitmap (PNG) textures made
+    size_t textureBytes = 0;  // held by the cache after the frame
+};
+
+// A picture kept in memory under a made-up asset path, for the engine's own overlays (the
+// advertisement placeholder) that have no file in the assets folder.
+void addBuiltinPicture(const std::string& path, std::string svgText);
+bool isBuiltinPicture(const std::string& path);
+
+// Draws a world onto an SDL renderer. SVGs are rasterised at the size they are drawn and kept;
+// while an object's drawn size keeps changing (a scale tween) the nearest kept size is
+// stretched instead, and the exact size is rasterised once it holds still for a frame.
+class Painter {
+  public:
+    // `targetFormat` is the SDL pixel format drawn into (0: the renderer's window's, else 32-bit
+    // ARGB); opaque pictures are kept in it, so copying them is a plain copy.
+    Painter(SDL_Renderer* renderer, const TemplateLibrary& assets, uint32_t targetFormat = 0);
+    ~Painter();
+    Painter(const Painter&) = delete;
+    Painter& operator=(const Painter&) = delete;
+
+    // Clears the output and draws the whole world. With `exact`, every SVG is rasterised at the
+    // size it is drawn in this very frame (screenshots).
+    void paint(const World& world, Viewport viewport, bool exact = false);
+    const PaintStats& lastStats() const { return stats_; }
+    // Drops every cached texture (the output was lost or resized a lot).
+    void dropTextures();
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    PaintStats stats_;
+};
+
+// Renderer choices for the window.
+enum class RendererKind { Automatic, Software, OpenGL };
+
+struct WindowOptions {
+    bool windowed = false;  // a resizable window instead of full screen
+    RendererKind renderer = RendererKind::Automatic;
+    std::string title = "Tumblebrook";
+};
+
+// The game's window and its renderer. Full screen covers the desktop, with the canvas
+// letterboxed and drawn at the display's own resolution.
+class Window {
+  public:
+    // Opens the window; nullptr and a message when the display or renderer cannot be had.
+    static std::unique_ptr<Window> open(const WindowOptions& options, std::string& error);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    SDL_Window* sdlWindow() const { return window_; }
+    SDL_Renderer* sdlRenderer() const { return renderer_; }
+    // The renderer SDL gave us ("software", "opengl", ...).
+    std::string rendererName() const;
+    // Shows what was drawn.
+    void present();
+    // Software drawing goes into the window's own surface, which SDL replaces when the window
+    // changes size: then the renderer must be made again (and everything drawn with it).
+    bool outputChanged() const;
+    bool remakeRenderer();
+    // The pixel format drawn into.
+    uint32_t pixelFormat() const;
+    bool vsync() const { return vsync_; }
+    // Frames per second of the display the window is on (60 when it cannot tell).
+    int refreshRate() const;
+    Viewport viewport() const;
+    // Window coordinates (mouse, touch scaled to the window) as canvas points.
+    Vec2 windowToCanvas(float x, float y) const;
+    // Full screen on or off. Asked before the window is shown (at start), it waits until the
+    // first frame is up: some window managers take a while to answer, and the first frame
+    // should not wait for them.
+    void setFullScreen(bool on);
+    bool windowed() const { return options_.windowed; }
+    // Shows the window (it opens hidden).
+    void show();
+    // Carries out a screen-mode change asked for before the window was shown.
+    void applyPendingMode();
+
+  private:
+    Window() = default;
+    WindowOptions options_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    bool vsync_ = false;
+    bool shown_ = false;
+    bool videoStarted_ = false;
+    bool onSurface_ = false;  // a software renderer on the window's surface
+    std::optional<bool> pendingFullScreen_;
+};
+
+// Frame phase 8. Headless it draws nothing per frame; the window mode draws after each batch of
+// steps; either can draw the current frame off-screen to a PNG at any time.
+class RenderSystem : public System {
+  public:
+    explicit RenderSystem(const TemplateLibrary& assets);
+    ~RenderSystem() override;
+
+    // Draws onto this window from now on (nullptr: back to headless).
+    void attach(Window* window);
+    Window* window() const { return window_; }
+    void draw(World&) override;
+    // Whether a frame was stepped since the last present.
+    bool framePending() const { return pending_; }
+    // Draws the world into the window and shows it.
+    void present(World& world);
+    // Draws the current frame off-screen, 1024 x 768, and writes it as a PNG. Returns an error
+    // message, or nothing when the file was written.
+    std::optional<std::string> screenshot(const World& world, const std::filesystem::path& file);
+    // Draws the current frame off-screen and returns the surface (the caller frees it with
+    // SDL_FreeSurface); for tests and benchmarks.
+    SDL_Surface* drawOffscreen(const World& world);
+    const Painter* windowPainter() const { return windowPainter_.get(); }
+    // The window's textures were lost (the graphics device was reset): make them again.
+    void dropWindowTextures() {
+        if (windowPainter_) windowPainter_->dropTextures();
+    }
+
+  private:
+    const TemplateLibrary& assets_;
+    Window* window_ = nullptr;
+    std::unique_ptr<Painter> windowPainter_;
+    bool pending_ = false;
+    struct Offscreen;
+    std::unique_ptr<Offscreen> offscreen_;
+};
+
+// Display service of the window mode: the screen-mode request switches the window to full screen
+// (unless the player asked for a window) and never-sleep keeps the screen saver off.
+std::unique_ptr<DisplayService> makeWindowDisplay(Window& window);
+
+// Shuts SDL down when the program exits (once, however often it is called), which also frees
+// what SDL keeps per thread for the main thread.
+void shutDownSdlAtExit();
+
+// Rasterises SVG text to fit width x height (one may be 0), cut into bands over `threads` threads
+// where the picture allows it. The caller frees the surface. For tests and benchmarks.
+SDL_Surface* rasteriseSvgText(const std::string& svg, int width, int height, int threads = 1);
+// Whether an SVG draws the same when rasterised in bands (nothing measured against the view).
+bool svgCanBeBanded(const std::string& svg);
+
+// Decoding checks used when templates load: throw LoadError when a picture or font cannot be
+// read. Results are remembered per file (and its size and time), so loading the same art again
+// costs nothing.
+void checkPictureFile(const std::filesystem::path& file);
+void checkFontFile(const std::filesystem::path& file);
+// Decodes every picture under `folder` in parallel ahead of the checks, which then only look
+// the answers up (start-up time).
+void prewarmPictureChecks(const std::filesystem::path& folder);
+
+}  // namespace tb

@@ -1,0 +1,39 @@
+#include "platform/tween/Motion.h"
+
+#include <memory>
+
+#include "platform/Registry.h"
+#include "platform/World.h"
+#include "platform/anim/Animator.h"
+#include "platform/particles/Particles.h"
+#include "platform/physics/Physics.h"
+#include "platform/tween/Tween.h"
+
+namespace tb {
+
+void registerMotionComponents() {
+    Registry& r = Registry::global();
+    const bool first = r.find("Animator") == nullptr;
+    r.add<TweenRunner>("TweenRunner");
+    r.add<BoxCollider2D>("BoxCollider2D");
+    r.add<CircleCollider2D>("CircleCollider2D");
+    r.add<Animator>("Animator").method("restart", &Animator::restart);
+    r.add<ParticleSystem>("ParticleSystem")
+        .method("play", &ParticleSystem::play)
+        .method("stop", &ParticleSystem::stop)
+        .method("clear", &ParticleSystem::clear);
+    if (first) {
+        r.addContract("Animator", checkAnimator);
+        r.addContract("ParticleSystem", checkParticleSystem);
+    }
+}
+
+void installMotionSystems(World& world) {
+    if (!world.system<PhysicsSystem>()) world.addSystem(std::make_unique<PhysicsSystem>());
+    if (!world.system<TweenSystem>()) world.addSystem(std::make_unique<TweenSystem>());
+    if (!world.system<AnimatorSystem>()) world.addSystem(std::make_unique<AnimatorSystem>());
+    if (!world.system<ParticleSimulation>())
+        world.addSystem(std::make_unique<ParticleSimulation>());
+}
+
+}  // namespace tb

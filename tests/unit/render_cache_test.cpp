@@ -1,0 +1,224 @@
+// The picture cache: SVGs rasterised once per drawn size (none in a steady frame, none while a
+// size keeps changing, one once it holds still), banded rasterisation equal to the whole, and
+// the decoding checks that stop a load on a broken picture, sound or font.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+
+#include "platform/render/Render.h"
+#include "support/Harness.h"
+
+using tbtest::Harness;
+using tbtest::TempDir;
+
+namespace {
+
+// A picture with enough shapes and gradients to show any seam between bands.
+constexpr const char* kScene =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="400" height="300" viewBox="0 0 400 300">)"
+    R"(<defs><linearGradient id="sky" x1="0%" y1="0%" x2="0%" y2="100%"><stop offset="0" stop-color="#8fd3f4"/>)"
+    R"(<stop offset="1" stop-color="#fff4e0"/></linearGradient></defs>)"
+    R"svg(<rect width="400" height="300" fill="url(#sky)"/>)svg"
+    R"(<circle cx="200" cy="150" r="97.3" fill="#ffd35c" stroke="#3b2c35" stroke-width="4"/>)"
+    R"(<path d="M10 290 Q 200 20 390 290" fill="none" stroke="#b36bd8" stroke-width="7"/></svg>)";
+
+class Cache : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::filesystem::create_directories(dir / "art");
+        std::ofstream(dir / "art" / "scene.svg") << kScene;
+        h = std::make_unique<Harness>(dir.path());
+        surface = SDL_CreateRGBSurfaceWithFormat(0, 1024, 768, 32, SDL_PIXELFORMAT_ARGB8888);
+        renderer = SDL_CreateSoftwareRenderer(surface);
+        painter = std::make_unique<tb::Painter>(renderer, h->session().templates());
+    }
+    void TearDown() override {
+        painter.reset();
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+    }
+    const tb::PaintStats& paint() {
+        painter->paint(h->world(), tb::Viewport::fit(1024, 768));
+        return painter->lastStats();
+    }
+
+    TempDir dir;
+    std::unique_ptr<Harness> h;
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<tb::Painter> painter;
+};
+
+struct Difference {
+    int worst = 0;
+    long visible = 0;  // channel values that differ by more than 2 of 255
+};
+
+Difference compare(SDL_Surface* a, SDL_Surface* b) {
+    Difference d;
+    for (int y = 0; y < a->h; ++y) {
+        const auto* ra = static_cast<const Uint8*>(a->pixels) + y * a->pitch;
+        const auto* rb = static_cast<const Uint8*>(b->pixels) + y * b->pitch;
+        for (int x = 0; x < a->w * 4; ++x) {
+            const int diff = std::abs(ra[x] - rb[x]);
+            d.worst = std::max(d.worst, diff);
+            if (diff > 2) ++d.visible;
+        }
+    }
+    return d;
+}
+
+}  // namespace
+
+TEST_F(Cache, ASteadyFrameRasterisesNothing) {
+    h->spawn(R"({"name": "screen", "children": [
+        {"name": "a", "size": [200, 150], "components": [{"type": "Image", "sprite": "art/scene.svg"}]},
+        {"name": "b", "pos": [250, 0], "size": [200, 150], "components": [{"type": "Image", "sprite": "art/scene.svg"}]},
+        {"name": "c", "pos": [-250, 0], "size": [100, 75], "components": [{"type": "Image", "sprite": "art/scene.svg"}]}]})");
+    EXPECT_EQ(paint().rasterised, 2) << "one raster per size, shared by a and b";
+    EXPECT_EQ(paint().rasterised, 0);
+    EXPECT_EQ(paint().drawn, 3);
+}
+
+TEST_F(Cache, AGrowingPictureIsStretchedUntilItHoldsStill) {
+    auto& screen = h->spawn(R"({"name": "screen", "children": [
+        {"name": "a", "size": [200, 150], "components": [{"type": "Image", "sprite": "art/scene.svg"}]}]})");
+    auto& a = screen.child(0);
+    EXPECT_EQ(paint().rasterised, 1);
+    int during = 0;
+    for (int i = 1; i <= 30; ++i) {  // a scale tween: a new size every frame
+        a.transform().localScale = {1 + i * 0.02f, 1 + i * 0.02f, 1};
+        during += paint().rasterised;
+    }
+    EXPECT_EQ(during, 0);
+    EXPECT_EQ(paint().rasterised, 1) << "held still for a frame: rasterised at its size once";
+    EXPECT_EQ(paint().rasterised, 0);
+}
+
+TEST_F(Cache, AScreenshotIsAlwaysSharp) {
+    auto& screen = h->spawn(R"({"name": "screen", "children": [
+        {"name": "a", "size": [200, 150], "components": [{"type": "Image", "sprite": "art/scene.svg"}]}]})");
+    paint();
+    screen.child(0).transform().localScale = {1.5f, 1.5f, 1};
+    painter->paint(h->world(), tb::Viewport::fit(1024, 768), /*exact=*/true);
+    EXPECT_EQ(painter->lastStats().rasterised, 1);
+}
+
+TEST_F(Cache, BandsMatchTheWholePicture) {
+    ASSERT_TRUE(tb::svgCanBeBanded(kScene));
+    for (auto [w, hgt] : {std::pair{1000, 750}, std::pair{777, 0}, std::pair{0, 613}}) {
+        SDL_Surface* whole = tb::rasteriseSvgText(kScene, w, hgt, 1);
+        SDL_Surface* bands = tb::rasteriseSvgText(kScene, w, hgt, 6);
+        ASSERT_TRUE(whole && bands);
+        ASSERT_EQ(whole->w, bands->w);
+        ASSERT_EQ(whole->h, bands->h);
+        // Curves are flattened from coordinates shifted by each band, so an edge pixel on a band
+        // boundary may round a few levels apart; nothing else may differ.
+        const Difference d = compare(whole, bands);
+        EXPECT_LE(d.worst, 16) << w << "x" << hgt;
+        EXPECT_LT(d.visible, static_cast<long>(whole->w) * whole->h * 4 / 2000) << w << "x" << hgt;
+        SDL_FreeSurface(whole);
+        SDL_FreeSurface(bands);
+    }
+}
+
+TEST_F(Cache, PicturesMeasuredAgainstTheViewAreNotBanded) {
+    const std::string head =
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="30" viewBox="0 0 40 30">)";
+    EXPECT_FALSE(tb::svgCanBeBanded(head + R"(<rect width="100%" height="50%"/></svg>)"));
+    EXPECT_FALSE(tb::svgCanBeBanded(
+        head +
+        R"(<linearGradient id="g" gradientUnits="userSpaceOnUse" x2="100%"/><rect width="4" height="3"/></svg>)"));
+    EXPECT_FALSE(tb::svgCanBeBanded(
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="30" )"
+        R"(viewBox="0 0 40 30" preserveAspectRatio="none"><rect width="4"/></svg>)"));
+    EXPECT_TRUE(tb::svgCanBeBanded(head +
+                                   R"(<radialGradient id="g" cx="50%" r="50%"><stop offset="50%"/>)"
+                                   R"(</radialGradient><rect width="4" height="3"/></svg>)"));
+}
+
+// Broken files named by scene data stop the load with the file and the object named.
+TEST(DecodingCheck, ABrokenOrMissingAssetNamesTheFileAndTheObject) {
+    TempDir dir;
+    std::filesystem::create_directories(dir / "art");
+    std::filesystem::create_directories(dir / "sound");
+    std::filesystem::create_directories(dir / "fonts");
+    std::ofstream(dir / "art" / "broken.svg") << "<html>not a picture</html>";
+    {
+        // A real PNG cut off in the middle of its pixels.
+        SDL_Surface* png = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+                static_cast<Uint32*>(png->pixels)[y * 64 + x] =
+                    static_cast<Uint32>(x * 2654435761u ^ y * 40503u);
+        const auto full = dir / "art" / "full.png";
+        IMG_SavePNG(png, full.string().c_str());
+        SDL_FreeSurface(png);
+        std::ifstream in(full, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::ofstream(dir / "art" / "broken.png", std::ios::binary)
+            << bytes.substr(0, bytes.size() / 2);
+    }
+    std::ofstream(dir / "sound" / "broken.ogg") << "OggS but not really";
+    std::ofstream(dir / "fonts" / "broken.ttf") << "no glyphs here";
+    struct Case {
+        const char* component;
+        const char* file;
+    };
+    const Case cases[] = {
+        {R"({"type": "Image", "sprite": "art/broken.svg"})", "art/broken.svg"},
+        {R"({"type": "Image", "sprite": "art/broken.png"})", "art/broken.png"},
+        {R"({"type": "Image", "sprite": "art/gone.svg"})", "art/gone.svg"},
+        {R"({"type": "AudioSource", "clip": "sound/broken.ogg"})", "sound/broken.ogg"},
+        {R"({"type": "Text", "text": "x", "font": "fonts/broken.ttf"})", "fonts/broken.ttf"},
+    };
+    Harness h(dir.path());
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string json = std::string(R"({"name": "screen", "children": [{"name": "thing)") +
+                                 std::to_string(n) + R"(", "components": [)" + c.component + "]}]}";
+        try {
+            h.parse(json, "scenes/case" + std::to_string(n++) + ".json");
+            ADD_FAILURE() << c.file << " loaded";
+        } catch (const tb::LoadError& e) {
+            const std::string m = e.what();
+            EXPECT_NE(m.find(c.file), std::string::npos) << m;
+            EXPECT_NE(m.find("object screen/thing"), std::string::npos) << m;
+        }
+    }
+}
+
+TEST(DecodingCheck, TheProgramExitsTwoAndCheckReportsIt) {
+    TempDir dir;
+    std::filesystem::copy(tbtest::assetsDir(), dir / "assets",
+                          std::filesystem::copy_options::recursive);
+    // Replace the first picture the main menu names with something that is not a picture.
+    std::ifstream menu(dir / "assets" / "scenes" / "mainMenu.json");
+    std::stringstream text;
+    text << menu.rdbuf();
+    std::smatch m;
+    const std::string menuText = text.str();
+    ASSERT_TRUE(std::regex_search(menuText, m, std::regex(R"re("sprite"\s*:\s*"([^"]+)")re")));
+    const std::string rel = m[1];
+    const std::string victim = (dir / "assets" / rel).string();
+    std::ofstream(victim, std::ios::trunc) << "garbage";
+    const std::string program = TB_TEST_PROGRAM;
+    const std::string assets = (dir / "assets").string();
+    const std::string out = (dir / "out.txt").string();
+    const int check =
+        std::system((program + " --check --assets " + assets + " > " + out + " 2>&1").c_str());
+    EXPECT_EQ(WEXITSTATUS(check), 2);
+    std::ifstream report(out);
+    std::stringstream r;
+    r << report.rdbuf();
+    EXPECT_NE(r.str().find(rel), std::string::npos) << r.str();
+    std::ofstream(dir / "s.txt") << "wait 1\n";
+    const int run = std::system((program + " --headless --assets " + assets + " --script " +
+                                 (dir / "s.txt").string() + " > " + out + " 2>&1")
+                                    .c_str());
+    EXPECT_EQ(WEXITSTATUS(run), 2);
+}
