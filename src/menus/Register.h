@@ -1,0 +1,3 @@
+#pragma once
+// Registers the menus' components so scene data can name them. Safe to call more than once.
+void registerMenuComponents();

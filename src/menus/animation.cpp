@@ -1,0 +1,12 @@
+#include "menus/animation.h"
+
+void animation::fields(tb::Fields& f) {
+    f("title", title);
+    f("titleEndpoint", titleEndpoint);
+    f("btn", btn);
+}
+
+void animation::start() {
+    MoveAction(title, titleEndpoint, 2, tb::Ease::linear);
+    ScaleAction(btn, 2, 2, tb::Ease::linear);
+}

@@ -1,0 +1,13 @@
+#include "toolkit/AlphabetDraging.h"
+
+#include "toolkit/ApplicatorListener.h"
+
+void AlphabetDraging::start() {
+    layoutRect = &gameObject().transform();
+    startPosition = layoutRect->localPosition;
+}
+
+void AlphabetDraging::onDrag() {
+    if (!isActiveAndEnabled()) return;
+    followPointer(gameObject());
+}
