@@ -1,0 +1,121 @@
+#include "levels/LevelController.h"
+
+#include <stdexcept>
+
+#include "levels/SceneContract.h"
+#include "shell/NavigationManager.h"
+#include "shell/SoundManager.h"
+
+const std::array<LevelInfo, 9> kLevels = {{
+    {"cookingTime", GameScene::LEVEL0, "cookingfun", HomeCall::SetGameScene, false},
+    {"Repairing", GameScene::LEVEL1, "doghouseRepairing", HomeCall::SetGameScene, false},
+    {"fridgeCleaning", GameScene::LEVEL2, "fridgeCleaning", HomeCall::ReplaceScene, false},
+    {"dinnerTime", GameScene::LEVEL3, "dinnerTime", HomeCall::SetGameScene, false},
+    {"plantingTime", GameScene::LEVEL4, "plantingTime", HomeCall::ReplaceScene, false},
+    {"RoomCleaning", GameScene::LEVEL5, "roomCleaning", HomeCall::SetGameScene, false},
+    {"dogCleaning", GameScene::LEVEL6, "dogFeeding", HomeCall::ReplaceScene, true},
+    {"toiletCleaning", GameScene::LEVEL7, "toiletCleaning", HomeCall::ReplaceScene, false},
+    {"dishCleaning", GameScene::LEVEL8, "dishesCleanup", HomeCall::SetGameScene, false},
+}};
+
+const LevelInfo& levelInfo(GameScene scene) {
+    for (const LevelInfo& l : kLevels)
+        if (l.scene == scene) return l;
+    throw std::logic_error("not a level screen: " + std::string(gameSceneName(scene)));
+}
+
+LevelController::LevelController(GameScene scene) : info_(&levelInfo(scene)) {}
+
+void LevelController::start() {
+    if (info_->adAtStart) world().ads().requestFixed();
+    startRoutine(waitforstart());
+}
+
+void LevelController::update() {
+    Character();
+    everyFrame();
+}
+
+tb::Routine LevelController::waitforstart() {
+    co_await tb::wait(1);
+    SoundManager::instance().PlayhelpSound();
+    co_await tb::wait(3);
+    unlock();
+    const double pause = unlockPause();
+    if (pause > 0) {
+        co_await tb::wait(pause);
+        afterUnlock();
+    }
+}
+
+void LevelController::Character() {
+    tb::PrefStore& prefs = world().prefs();
+    for (size_t i = 0; i < kCharacterKeys.size(); ++i) {
+        // Only an exact 1 counts: a hand-edited value shows no figure rather than a wrong one.
+        if (prefs.getInt(kCharacterKeys[i]) != 1) continue;
+        item(charater, i).setActive(true);
+        for (size_t j = 0; j < kCharacterKeys.size(); ++j)
+            if (j != i) item(charater, j).setActive(false);
+    }
+}
+
+tb::Routine LevelController::complete() {
+    co_await tb::wait(2);
+    done->setActive(true);
+}
+
+void LevelController::showlevelparticle(tb::TemplateRef part, tb::Vec2 point) {
+    if (!part) throw tb::MissingReference(gameObject().path() + ": no particle template");
+    world().instantiateAt(*part, {point.x, point.y, 0});
+}
+
+void LevelController::onbtn() {
+    // Copied: a row may change which object counts as clicked last.
+    const std::string name = world().lastClicked->name();
+    buttons(name);
+    if (name == "homeButton") homeStep();
+}
+
+void LevelController::homeStep() {
+    NavigationManager& nav = NavigationManager::instance();
+    if (info_->home == HomeCall::ReplaceScene)
+        nav.ReplaceScene(GameScene::SELECTION);
+    else
+        nav.SetGameScene(GameScene::SELECTION);
+    world().prefs().setInt(info_->completionKey, 1);
+    world().ads().requestChain();
+}
+
+void LevelController::enableAnimator(const tb::Ref<tb::GameObject>& object) {
+    tb::Component* player = object->findComponent("Animator");
+    if (!player) throw tb::MissingReference(object->path() + " has no Animator");
+    player->setEnabled(true);
+}
+
+tb::GameObject& LevelController::item(const std::vector<tb::Ref<tb::GameObject>>& list, size_t i) {
+    if (i >= list.size()) throw tb::MissingReference("no item " + std::to_string(i));
+    return *list[i];
+}
+
+void registerLevelFrame() {
+    tb::Registry::global()
+        .addBase<LevelController>("LevelController")
+        .method("onbtn", &LevelController::onbtn)
+        .method("Character", &LevelController::Character)
+        .routine("waitforstart", &LevelController::waitforstart)
+        .routine("complete", &LevelController::complete);
+}
+
+void checkLevelFrame(const tb::Component& c, const std::function<void(std::string)>& report) {
+    const auto& level = static_cast<const LevelController&>(c);
+    SceneContract expect(c, report);
+    expect.objects("charater", level.charater, 4);
+    for (size_t i = 0; i < level.charater.size() && i < kCharacterKeys.size(); ++i)
+        if (tb::GameObject* figure = level.charater[i].get())
+            expect.hasComponent(*figure, "Image", "charater item " + std::to_string(i));
+    if (tb::GameObject* panel = expect.object("done", level.done))
+        expect.startsInactive(*panel, "done");
+    if (std::string(level.info().script) != "cookingTime") expect.templ("particle", level.particle);
+    tb::GameObject* home = expect.named("homeButton");
+    if (home) expect.boundTo(*home, level.info().script, "onbtn");
+}

@@ -1,0 +1,103 @@
+#pragma once
+// The frame every level script shares: the opening routine (help cue, then the level's unlock
+// step), the chosen character's figure every frame, the completion routine, the particle burst and
+// the button handler with its home step. What differs between the nine levels is either a value in
+// the table kLevels or one of the small virtual steps below; each level's own play lives in its
+// own unit and adds button rows by overriding buttons().
+#include <array>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "shell/GameScene.h"
+
+// How a level's home step asks for the selection screen. Both do the same; the level keeps the
+// call its scene data was written against.
+enum class HomeCall { SetGameScene, ReplaceScene };
+
+// The values that tell the nine levels apart in the frame.
+struct LevelInfo {
+    const char* script;         // the level script's class name
+    GameScene scene;            // the screen it runs on
+    const char* completionKey;  // written as 1 by the home step, read by the selection screen
+    HomeCall home;
+    bool adAtStart;  // an interstitial from the fixed network before the opening routine
+};
+
+// The nine levels, in the order of their screens (LEVEL0 first).
+extern const std::array<LevelInfo, 9> kLevels;
+// The entry of a level screen; LEVEL0..LEVEL8 only.
+const LevelInfo& levelInfo(GameScene scene);
+
+// The character keys in the order the figures are stored; a later key wins when several are 1.
+inline constexpr std::array<const char*, 4> kCharacterKeys = {"John", "Jennifer", "Jenny",
+                                                              "Malica"};
+
+class LevelController : public tb::Component {
+  public:
+    explicit LevelController(GameScene scene);
+
+    void start() override;
+    void update() override;
+
+    // The opening routine: 1 s, help cue, 3 s, the level's unlock step.
+    tb::Routine waitforstart();
+    // Shows the figure of the chosen character and hides the other three.
+    void Character();
+    // The completion routine: 2 s, then the completion panel.
+    tb::Routine complete();
+    // A burst at a world point, at the scene root so it outlives the level's screen.
+    void showlevelparticle(tb::TemplateRef part, tb::Vec2 point);
+    // The button handler every button of the level is bound to.
+    void onbtn();
+
+    const LevelInfo& info() const { return *info_; }
+
+    // Enables the animation player that scene data put on `object`.
+    static void enableAnimator(const tb::Ref<tb::GameObject>& object);
+    // Item i of an object array; MissingReference when the data has fewer items or an empty one.
+    static tb::GameObject& item(const std::vector<tb::Ref<tb::GameObject>>& list, size_t i);
+
+    // Fields every level script has (each level lists them in its own field order).
+    std::vector<tb::Ref<tb::GameObject>> charater;
+    tb::Ref<tb::GameObject> done;
+    tb::TemplateRef particle = nullptr;
+
+  protected:
+    // The level's step at the end of the opening routine.
+    virtual void unlock() {}
+    // Seconds the opening routine waits after unlock() before afterUnlock(); 0 means no wait.
+    virtual double unlockPause() const { return 0; }
+    virtual void afterUnlock() {}
+    // Work of the level that runs every frame after the figures are updated.
+    virtual void everyFrame() {}
+    // The level's button rows other than "homeButton", tested in the level's table order. Each row
+    // compares `name` on its own: rows never stop each other.
+    virtual void buttons(const std::string& name) { (void)name; }
+
+    // The "homeButton" row: the selection screen is asked for first, the key and the interstitial
+    // follow in the same handler because the old screen lives until the end of the frame.
+    void homeStep();
+
+  private:
+    const LevelInfo* info_;
+};
+
+// Registers LevelController's methods reachable by name, for the level classes to inherit.
+void registerLevelFrame();
+
+// Registers a level class under its script name with the frame's methods reachable by name (onbtn,
+// Character, waitforstart, complete). Returns the builder so the level adds its own methods.
+template <class T>
+tb::Registry::Builder<T> addLevelScript(GameScene scene) {
+    registerLevelFrame();
+    const LevelInfo& info = levelInfo(scene);
+    auto builder = tb::Registry::global().add<T>(info.script);
+    builder.template inherits<LevelController>();
+    return builder;
+}
+
+// What --check expects of every level screen; each level adds the checks of its unlock step.
+void checkLevelFrame(const tb::Component& c, const std::function<void(std::string)>& report);

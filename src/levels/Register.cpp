@@ -1,0 +1,25 @@
+#include "levels/Register.h"
+
+#include "levels/Repairing.h"
+#include "levels/RoomCleaning.h"
+#include "levels/cookingTime.h"
+#include "levels/dinnerTime.h"
+#include "levels/dishCleaning.h"
+#include "levels/dogCleaning.h"
+#include "levels/fridgeCleaning.h"
+#include "levels/plantingTime.h"
+#include "levels/toiletCleaning.h"
+
+void registerLevelComponents() {
+    registerCookingTime();
+    registerCookingTimeRows();
+    registerRepairing();
+    registerRepairingRows();
+    registerFridgeCleaning();
+    registerDinnerTime();
+    registerPlantingTime();
+    registerRoomCleaning();
+    registerDogCleaning();
+    registerToiletCleaning();
+    registerDishCleaning();
+}

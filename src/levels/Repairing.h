@@ -1,0 +1,48 @@
+#pragma once
+// The doghouse level's script. The frame comes from LevelController; the hammer button, the
+// nailing chain and the paint steps are this level's own.
+#include "levels/LevelController.h"
+#include "levels/Repairing_rows.h"
+#include "toolkit/Tweens.h"
+
+class Repairing : public LevelController, public LevelShortcuts {
+  public:
+    Repairing() : LevelController(GameScene::LEVEL1) {}
+    void fields(tb::Fields& f) override;
+
+    // The draggable tools reach the running doghouse script through this.
+    static Repairing& instance();
+    static tb::Ref<Repairing> _instance;
+
+    // One hammer stroke: the button rests while the hammer swings, the nails follow 0.5 s later.
+    void hammerHitting();
+    // The nail step of the stroke just made; then the hammer is ready again.
+    void afterHittingHammer();
+    // On to the second nail.
+    void hammerGoOut();
+    // Away off the popup once both nails are in.
+    void hammerGoOut1();
+    // The mended house instead of the popup; the paint pot follows.
+    void backtoMain();
+    void PaintComes();
+    // The last spot is painted: the completion panel comes 2 s later.
+    void finalPage();
+
+    std::vector<tb::Ref<tb::GameObject>> nailSprites;
+    tb::Ref<tb::GameObject> wood;
+    tb::Ref<tb::GameObject> hammer;
+    tb::Ref<tb::GameObject> NailPlaced;
+    tb::Ref<tb::GameObject> popUP;
+    tb::Ref<tb::GameObject> paint;
+    tb::Ref<tb::GameObject> hammerEndPoint;
+    tb::Ref<tb::GameObject> hammerEndPoint1;
+    tb::Ref<tb::GameObject> paintEndPoint;
+    int hammerCounter = 0;
+
+  protected:
+    // The wood pile starts its animation.
+    void unlock() override;
+    void buttons(const std::string& name) override;
+};
+
+void registerRepairing();

@@ -1,0 +1,28 @@
+#pragma once
+// The room level's script. The frame comes from LevelController; the level is finished when the
+// dust layer is gone, which the script tests every frame.
+#include "levels/LevelController.h"
+#include "toolkit/Tweens.h"
+
+class RoomCleaning : public LevelController, public LevelShortcuts {
+  public:
+    RoomCleaning() : LevelController(GameScene::LEVEL5) {}
+    void fields(tb::Fields& f) override;
+
+    static RoomCleaning& instance();
+    static tb::Ref<RoomCleaning> _instance;
+
+    // A burst at the centre of the screen.
+    void levelParticle();
+
+    tb::Ref<tb::GameObject> Lock;
+    tb::Ref<tb::GameObject> dust;
+
+  protected:
+    void unlock() override;
+    // Once the dust is gone, one more completion routine every frame: the first one to end shows
+    // the panel, the later ones find it already shown.
+    void everyFrame() override;
+};
+
+void registerRoomCleaning();

@@ -1,0 +1,41 @@
+#pragma once
+// The cake level's script. The frame (opening routine, figures, completion, home step) comes from
+// LevelController; the oven, door and decoration buttons and the bake are this level's own. The
+// ingredients, the batter and the cake move through the tools' rows in cookingTime_rows.
+#include "levels/LevelController.h"
+#include "levels/cookingTime_rows.h"
+
+class cookingTime : public LevelController {
+  public:
+    cookingTime() : LevelController(GameScene::LEVEL0) {}
+    void fields(tb::Fields& f) override;
+
+    // The bake, started by the oven button: 5 s later the cake can be taken out and decorated.
+    // Each press starts one of its own.
+    tb::Routine wait();
+
+    std::vector<tb::Ref<tb::GameObject>> ovenlight;
+    std::vector<tb::Ref<tb::GameObject>> door;
+    std::vector<tb::Ref<tb::GameObject>> cake;
+    std::vector<tb::Ref<tb::GameObject>> material;
+    tb::Ref<tb::GameObject> powerbtn;
+    tb::Ref<tb::GameObject> pointer;
+    tb::Ref<tb::GameObject> pointer1;
+    tb::Ref<tb::GameObject> mixture;
+    tb::Ref<tb::GameObject> oventray;
+    tb::Ref<tb::GameObject> bakingtray;
+    tb::Ref<tb::GameObject> decorScene;
+
+  protected:
+    // The first two ingredients start their attention animations.
+    void unlock() override;
+    // The oven button, the two door pictures and the three decorations.
+    void buttons(const std::string& name) override;
+
+  private:
+    // Shows the chosen decorated cake in place of the plain one and finishes the level.
+    void decorate(size_t which);
+};
+
+// Registers the class, its methods reachable by name and its scene contract.
+void registerCookingTime();

@@ -1,0 +1,72 @@
+#include "menus/MAINMENU.h"
+
+#include "menus/StoreLinks.h"
+#include "shell/NavigationManager.h"
+
+const CharacterChoice kCharacterChoices[4] = {
+    {"John", &SoundManager::PlayJohnSound, -3.8f, {1, 2, 3}, false},
+    {"Jennifer", &SoundManager::PlayJenniferSound, -1.5f, {0, 2, 3}, true},
+    {"Jenny", &SoundManager::PlayJennySound, 1.8f, {1, 0, 3}, true},
+    {"Malica", &SoundManager::PlayMalicaSound, 4.5f, {1, 2, 0}, false},
+};
+
+namespace {
+
+// The burst sits just below the middle of the screen, under the chosen figure.
+constexpr float kBurstY = -2.5f;
+
+tb::GameObject& entry(const std::vector<tb::Ref<tb::GameObject>>& list, size_t i) {
+    if (i >= list.size()) throw tb::MissingReference("character has no entry " + std::to_string(i));
+    return *list[i];
+}
+
+}  // namespace
+
+void MAINMENU::fields(tb::Fields& f) {
+    f("character", character);
+    f("characterparticle", characterparticle);
+}
+
+void MAINMENU::start() {
+    world().ads().requestFixed();
+}
+
+void MAINMENU::onFunctionalbtn() {
+    const std::string name = world().lastClicked->name();
+    for (size_t i = 0; i < 4; ++i)
+        if (name == kCharacterChoices[i].name) choose(i);
+    if (name == "rateButton") world().urls().open(storeAddress(kAppPagePath, kAppPageQuery));
+    if (name == "morefunButton")
+        world().urls().open(storeAddress(kDeveloperPagePath, kDeveloperPageQuery));
+}
+
+void MAINMENU::choose(size_t i) {
+    const CharacterChoice& row = kCharacterChoices[i];
+    (SoundManager::instance().*row.cue)();
+    showlevelparticle(characterparticle, {row.burstX, kBurstY});
+    tb::GameObject* family = entry(character, 0).parent();
+    tb::Component* player = family ? family->findComponent("Animator") : nullptr;
+    if (!player) throw tb::MissingReference("the characters' parent has no Animator");
+    player->setEnabled(false);
+    for (size_t other : row.disabled)
+        entry(character, other).getComponent<tb::Button>().setEnabled(false);
+    tb::PrefStore& prefs = world().prefs();
+    prefs.setInt(row.name, 1);
+    for (const CharacterChoice& otherRow : kCharacterChoices)
+        if (&otherRow != &row) prefs.setInt(otherRow.name, 0);
+    if (row.adRequest) world().ads().requestFixed();
+    startRoutine(loadlevel());
+}
+
+void MAINMENU::showlevelparticle(tb::TemplateRef part, tb::Vec2 point) {
+    if (!part) throw tb::MissingReference(gameObject().path() + ": no particle template");
+    world().instantiateAt(*part, {point.x, point.y, 0});
+}
+
+tb::Routine MAINMENU::loadlevel() {
+    world().ads().requestFixed();
+    co_await tb::wait(2);
+    NavigationManager::instance().SetGameScene(GameScene::SELECTION);
+    // After the change was asked for: the menu is still here until the end of this frame.
+    SoundManager::instance().SetBackgroundMusicVolume(0.2f);
+}

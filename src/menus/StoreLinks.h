@@ -1,0 +1,16 @@
+#pragma once
+// The store pages the main menu opens: this game's page and the developer's page, built only from
+// fixed parts and the store host setting, always over the secure scheme.
+#include <string>
+#include <string_view>
+
+// The store's host name, as the program was told (a setting, not part of the game).
+std::string storeHost();
+// "https://<host><path>?<query>". A host that is not a plain host name is never used: the
+// compiled-in one stands in, so a setting can never turn the address into something else.
+std::string storeAddress(std::string_view path, std::string_view query);
+
+inline constexpr std::string_view kAppPagePath = "/store/apps/details";
+inline constexpr std::string_view kAppPageQuery = "id=com.Wexlorin.Tumblebrook";
+inline constexpr std::string_view kDeveloperPagePath = "/store/apps/developer";
+inline constexpr std::string_view kDeveloperPageQuery = "id=Pomberly";
