@@ -2,15 +2,10 @@
 
 #include "platform/links/Links.h"
 
-std::string storeHost() {
-    return tb::storeHost();
-}
-
 std::string storeAddress(std::string_view path, std::string_view query) {
-    std::string host = storeHost();
-    if (!tb::validHostName(host)) host = tb::kDefaultStoreHost;
+    // The setting only ever holds a plain host name (setStoreHost refuses anything else).
     std::string address = "https://";
-    address += host;
+    address += tb::storeHost();
     address += path;
     address += '?';
     address += query;

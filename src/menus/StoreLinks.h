@@ -4,10 +4,7 @@
 #include <string>
 #include <string_view>
 
-// The store's host name, as the program was told (a setting, not part of the game).
-std::string storeHost();
-// "https://<host><path>?<query>". A host that is not a plain host name is never used: the
-// compiled-in one stands in, so a setting can never turn the address into something else.
+// "https://<store host setting><path>?<query>".
 std::string storeAddress(std::string_view path, std::string_view query);
 
 inline constexpr std::string_view kAppPagePath = "/store/apps/details";

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/input/InputSystem.h"
 #include "support/Harness.h"
 
 namespace tbtest {
@@ -16,18 +15,15 @@ namespace tbtest {
 class Game {
   public:
     explicit Game(std::optional<std::filesystem::path> prefsFile = std::nullopt)
-        : h(assetsDir(), std::move(prefsFile)), runner(h.session()) {
-        tb::addPointerCommands(runner);
-    }
+        : h(assetsDir(), std::move(prefsFile)) {}
 
     // The start scene and its first frame: the main menu is up.
     void boot() { h.boot(); }
 
     ::testing::AssertionResult play(const std::string& script) {
-        std::istringstream in(script);
-        std::ostringstream err;
-        if (runner.run(in, err) == 0) return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << err.str();
+        const std::string failure = h.attempt(script);
+        if (failure.empty()) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << failure;
     }
     // From boot: a character is chosen and the selection screen is up.
     ::testing::AssertionResult toSelection(const std::string& character = "John") {
@@ -68,7 +64,6 @@ class Game {
     }
 
     Harness h;
-    tb::ScriptRunner runner;
 };
 
 }  // namespace tbtest

@@ -50,19 +50,12 @@ class FixtureScreen : public ::testing::Test {
                       }}};
         ApplicatorListener::registerGroup(std::move(g));
         screen = &h.spawn(kFixtureScreen, "scenes/fixture.json");
-        runner = std::make_unique<tb::ScriptRunner>(h.session());
-        tb::addPointerCommands(*runner);
     }
     void TearDown() override { ApplicatorListener::unregisterGroup(950); }
-    void play(const std::string& script) {
-        std::istringstream in(script);
-        std::ostringstream err;
-        ASSERT_EQ(runner->run(in, err), 0) << err.str();
-    }
+    void play(const std::string& script) { h.play(script); }
     tb::GameObject& obj(const std::string& name) { return h.find(name); }
     Harness h;
     tb::GameObject* screen = nullptr;
-    std::unique_ptr<tb::ScriptRunner> runner;
 };
 
 }  // namespace

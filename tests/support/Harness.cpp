@@ -50,11 +50,16 @@ void Harness::boot() {
     world().step();
 }
 
-void Harness::play(const std::string& script) {
+std::string Harness::attempt(const std::string& script) {
     std::istringstream in(script);
     std::ostringstream err;
-    const int rc = runner_->run(in, err);
-    ASSERT_EQ(rc, 0) << err.str();
+    runner_->run(in, err);
+    return err.str();
+}
+
+void Harness::play(const std::string& script) {
+    const std::string failure = attempt(script);
+    ASSERT_TRUE(failure.empty()) << failure;
 }
 
 tb::GameObject& Harness::find(const std::string& name) const { return runner_->resolve(name, false); }

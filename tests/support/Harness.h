@@ -48,6 +48,8 @@ public:
     void boot();
     // Runs script lines; fails the test with the runner's message.
     void play(const std::string& script);
+    // Runs script lines; returns "" when every line passed, else the runner's failure text.
+    std::string attempt(const std::string& script);
     void run(double seconds) { world().runFor(seconds); }
     tb::GameObject& find(const std::string& name) const;
     // Trace events of one kind, as "detail" strings, in order.

@@ -18,18 +18,10 @@ class Ads : public ::testing::Test {
             {"name": "AdvertisingService", "components": [{"type": "AdvertisingService"}]}]})");
         h.spawn(R"({"name": "screen", "components": [{"type": "Canvas"}], "children": [
             {"name": "play", "size": [1024, 768], "components": [{"type": "Image"}, {"type": "Button"}]}]})");
-        runner = std::make_unique<tb::ScriptRunner>(h.session());
-        tb::addPointerCommands(*runner);
     }
-    std::string run(const std::string& script) {
-        std::istringstream in(script);
-        std::ostringstream err;
-        runner->run(in, err);
-        return err.str();
-    }
+    std::string run(const std::string& script) { return h.attempt(script); }
     tb::GameObject* shown() const { return tb::DemoAdNetwork().showing(); }
     Harness h;
-    std::unique_ptr<tb::ScriptRunner> runner;
 };
 
 }  // namespace

@@ -40,18 +40,10 @@ class Script : public ::testing::Test {
         tb::Registry::global().add<Follow>("Follow");
         tb::Registry::global().add<ProbeCollider2D>("ProbeCollider2D");
         seen().clear();
-        runner = std::make_unique<tb::ScriptRunner>(h.session());
-        tb::addPointerCommands(*runner);
     }
     // Runs a script; returns "" when it passed, else the failure text.
-    std::string run(const std::string& script) {
-        std::istringstream in(script);
-        std::ostringstream err;
-        runner->run(in, err);
-        return err.str();
-    }
+    std::string run(const std::string& script) { return h.attempt(script); }
     Harness h;
-    std::unique_ptr<tb::ScriptRunner> runner;
 };
 
 // Two plates: the first cannot be dragged now and has no collider, the second can be dragged.

@@ -91,18 +91,12 @@ class Tool : public ::testing::Test {
         rowLog().clear();
         h.spawn(kScreen);
         h.world().step();
-        runner = std::make_unique<tb::ScriptRunner>(h.session());
-        tb::addPointerCommands(*runner);
     }
     void TearDown() override {
         ApplicatorListener::unregisterGroup(901);
         ApplicatorListener::unregisterGroup(902);
     }
-    void play(const std::string& script) {
-        std::istringstream in(script);
-        std::ostringstream err;
-        ASSERT_EQ(runner->run(in, err), 0) << err.str();
-    }
+    void play(const std::string& script) { h.play(script); }
     // Moves a held pointer to a canvas point, one frame.
     void moveTo(Vec2 at) {
         h.world().pointer().queue({tb::PointerEvent::Kind::Move, at});
@@ -116,7 +110,6 @@ class Tool : public ::testing::Test {
         return static_cast<size_t>(std::count(rowLog().begin(), rowLog().end(), what));
     }
     Harness h;
-    std::unique_ptr<tb::ScriptRunner> runner;
 };
 
 struct DropCase {
