@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "Paths.h"
 #include "Trace.h"
 
 namespace tb {
@@ -38,11 +39,8 @@ bool writeAndSync(const std::filesystem::path& path, const std::string& data) {
 }  // namespace
 
 std::filesystem::path PrefStore::defaultFile() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-        return std::filesystem::path(xdg) / "tumblebrook" / "prefs.json";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::filesystem::path(home) / ".local" / "share" / "tumblebrook" / "prefs.json";
-    return std::filesystem::path("tumblebrook-prefs.json");
+    const std::filesystem::path dir = dataDir();
+    return dir.empty() ? std::filesystem::path("tumblebrook-prefs.json") : dir / "prefs.json";
 }
 
 PrefStore::PrefStore(std::filesystem::path file) : file_(std::move(file)) {
