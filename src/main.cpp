@@ -17,6 +17,9 @@
 #include "platform/links/Links.h"
 #include "platform/render/Render.h"
 #include "platform/script/ScriptRunner.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/Page.h"
+#endif
 
 namespace {
 
@@ -172,18 +175,7 @@ int runWindow(const Options& o, const std::filesystem::path& assets) {
     session.world().system<tb::RenderSystem>()->attach(window.get());
     session.useDisplay(tb::makeWindowDisplay(*window));
     session.useUrls(std::make_unique<tb::SdlUrlOpener>());
-    std::unique_ptr<tb::MixerAudio> audio;
-    if (!tb::soundDeviceLikely()) {
-        tb::log::verbose("no sound card or sound server: playing without sound");
-    } else if (!(audio = tb::MixerAudio::open(assets, false, error))) {
-        tb::log::warning(error + "; the game plays without sound");
-    }
-    // Silently, the mixer still runs (same timing, same code), into SDL's dummy driver.
-    if (!audio) audio = tb::MixerAudio::open(assets, true, error);
-    if (audio) {
-        audio->holdVoices();  // the music starts with the first frame, not before it
-        session.useAudio(std::move(audio));
-    }
+    if (auto audio = tb::openMixerForPlay(assets)) session.useAudio(std::move(audio));
     if (o.demoAds) tb::useDemoAds(session.ads());
     tb::log::verbose("renderer: " + window->rendererName() + (window->vsync() ? " (vsync)" : ""));
 
@@ -205,6 +197,9 @@ int main(int argc, char** argv) {
             return tb::checkAssets(library, std::cout) == 0 ? 0 : 2;
         }
         if (o.headless) return runHeadless(o, assets);
+#ifdef __EMSCRIPTEN__
+        return tb::web::runPage(assets);  // in a web page, the browser is the window
+#endif
         return runWindow(o, assets);
     } catch (const tb::LoadError& e) {
         std::fprintf(stderr, "tumblebrook: %s\n", e.what());

@@ -1,0 +1,184 @@
+#!/usr/bin/env bash
+# Builds the game for the browser into build/web/: the page, its script and WebAssembly, the
+# packed assets, the web app manifest, icons and the service worker. With --serve it then serves
+# that folder on a local port, for a browser on this machine or on the same network.
+#
+# Everything comes from Debian: the emscripten package, and the libraries built from Debian's
+# source packages once into the user's cache folder (keyed by their versions), so later builds
+# skip that step. Emscripten's own ports download from elsewhere, so they are never used.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$root"
+
+usage() {
+  cat <<'EOF'
+usage: tools/web.sh [--serve] [--port N] [--bind ADDRESS]
+  (no option)      build build/web/
+  --serve          build, then serve build/web/ over HTTP (default port 8080, all addresses)
+  --port N         the port to serve on
+  --bind ADDRESS   the address to serve on (127.0.0.1 keeps it to this machine)
+  --help           show this help
+EOF
+}
+
+serve=false
+port=8080
+bind=0.0.0.0
+while [[ $# -gt 0 ]]; do
+  case "$1" in
+    --serve) serve=true ;;
+    --port)
+      [[ $# -ge 2 && "$2" =~ ^[0-9]+$ && "$2" -ge 1 && "$2" -le 65535 ]] ||
+        { echo "tools/web.sh: --port needs a port number" >&2; usage >&2; exit 2; }
+      port="$2"
+      shift
+      ;;
+    --bind)
+      [[ $# -ge 2 && "$2" =~ ^[0-9a-fA-F.:]+$ ]] ||
+        { echo "tools/web.sh: --bind needs an IP address" >&2; usage >&2; exit 2; }
+      bind="$2"
+      shift
+      ;;
+    --help | -h) usage; exit 0 ;;
+    *) echo "tools/web.sh: unknown argument \"$1\"" >&2; usage >&2; exit 2 ;;
+  esac
+  shift
+done
+
+# --- Debian packages -------------------------------------------------------------------------
+packages=(emscripten cmake ninja-build dpkg-dev python3 librsvg2-bin
+          nlohmann-json3-dev libtweeny-dev)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [[ ${#missing[@]} -gt 0 ]]; then
+  if [[ $(id -u) -ne 0 ]]; then
+    echo "These Debian packages are missing. Install them with:" >&2
+    echo "  sudo apt-get update && sudo apt-get install -y ${missing[*]}" >&2
+    exit 1
+  fi
+  echo "Installing: ${missing[*]}" >&2
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get -o DPkg::Lock::Timeout=600 update -qq
+  apt-get -o DPkg::Lock::Timeout=600 install -y -qq "${missing[@]}" >/dev/null
+fi
+
+# --- the emscripten configuration --------------------------------------------------------------
+# Debian's emscripten ships a frozen, read-only cache of its system libraries. A copy of its
+# configuration points at a writable copy of that cache, so the variants this build needs (with
+# exceptions) can be added to it.
+cache_root="${XDG_CACHE_HOME:-$HOME/.cache}"
+[[ "$cache_root" == /* ]] || cache_root="$HOME/.cache"
+cache_root="$cache_root/tumblebrook/web"
+em_version="$(dpkg-query -W -f='${Version}' emscripten)"
+em_dir="$cache_root/emscripten-$em_version"
+mkdir -p "$cache_root"
+export NODE_PATH=/usr/share/nodejs
+export EM_CONFIG="$em_dir/config"
+(
+  flock 9
+  if [[ ! -f "$EM_CONFIG" ]]; then
+    rm -rf "$em_dir.new"
+    mkdir -p "$em_dir.new"
+    cp -a /usr/share/emscripten/cache "$em_dir.new/cache"
+    sed -e '/^FROZEN_CACHE/d' -e '/^CACHE *=/d' /usr/share/emscripten/.emscripten >"$em_dir.new/config"
+    printf "\nFROZEN_CACHE = False\nCACHE = '%s'\n" "$em_dir/cache" >>"$em_dir.new/config"
+    rm -rf "$em_dir"
+    mv "$em_dir.new" "$em_dir"
+  fi
+) 9>"$cache_root/.emscripten.lock"
+
+# --- the libraries, from Debian's source packages ----------------------------------------------
+# apt-get source needs a deb-src entry; one is added for the suites already in use.
+src_list=/etc/apt/sources.list.d/tumblebrook-web-src.list
+sources=(libsdl2 libsdl2-image libsdl2-mixer libsdl2-ttf freetype box2d)
+source_version() { # the version `apt-get source` would fetch, from the name of its .dsc
+  apt-get source --print-uris -qq "$1" 2>/dev/null |
+    sed -n "s/.* $1_\([^ ]*\)\.dsc .*/\1/p" | head -n 1
+}
+if [[ -z "$(source_version libsdl2)" ]]; then
+  if [[ $(id -u) -ne 0 ]]; then
+    echo "apt has no source packages. As root, this script adds $src_list and runs apt-get update." >&2
+    exit 1
+  fi
+  codename="$(. /etc/os-release && echo "${VERSION_CODENAME:-}")"
+  keyring=/usr/share/keyrings/debian-archive-keyring.gpg
+  signed=""
+  [[ -f "$keyring" ]] && signed="[signed-by=$keyring] "
+  apt-get indextargets --format '$(REPO_URI) $(RELEASE) $(COMPONENT)' 'Identifier: Packages' |
+    sort -u | while read -r uri release component; do
+      [[ -n "$codename" && "$release" == "$codename"* ]] &&
+        echo "deb-src ${signed}$uri $release $component"
+    done >"$src_list.new"
+  [[ -s "$src_list.new" ]] ||
+    { rm -f "$src_list.new"; echo "tools/web.sh: no Debian $codename entry in apt's sources" >&2; exit 1; }
+  mv "$src_list.new" "$src_list"
+  apt-get -o DPkg::Lock::Timeout=600 update -qq
+fi
+pinned=()
+for s in "${sources[@]}"; do
+  v="$(source_version "$s")"
+  [[ -n "$v" ]] || { echo "tools/web.sh: apt has no source package $s" >&2; exit 1; }
+  pinned+=("$s=$v")
+done
+key_text="emscripten=$em_version ${pinned[*]}"
+for pkg in nlohmann-json3-dev libtweeny-dev; do
+  key_text+=" $pkg=$(dpkg-query -W -f='${Version}' "$pkg")"
+done
+key_text+=" recipe=$(sha256sum tools/web-libs.sh | cut -c1-16)"
+key="$(printf '%s' "$key_text" | sha256sum | cut -c1-16)"
+prefix="$cache_root/libs-$key"
+(
+  flock 9
+  if [[ ! -f "$prefix/.complete" ]]; then
+    echo "web libraries: building once for $key_text" >&2
+    # Built in place (CMake files may name the prefix); the mark is written last, so a build
+    # that was cut short is made again.
+    rm -rf "$prefix"
+    bash tools/web-libs.sh "$prefix" "${pinned[@]}"
+    printf '%s\n' "$key_text" >"$prefix/.complete"
+  fi
+) 9>"$cache_root/.libs.lock"
+
+echo "web libraries: $prefix" >&2
+
+# --- the game ----------------------------------------------------------------------------------
+build_dir="$root/build/web-cmake"
+site="$root/build/web"
+emcmake cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" >/dev/null
+cmake --build "$build_dir" -j "${TB_WEB_JOBS:-6}" --target tumblebrook
+
+# --- the page ----------------------------------------------------------------------------------
+# Put together beside the old one and swapped in whole, so a server never shows half a build.
+rm -rf "$site.new"
+mkdir -p "$site.new"
+cp "$build_dir"/tumblebrook.{js,wasm,data} "$site.new/"
+cp web/index.html web/manifest.webmanifest web/icon.svg "$site.new/"
+for size in 180 192 512; do
+  rsvg-convert -w "$size" -h "$size" web/icon.svg -o "$site.new/icon-$size.png"
+done
+build_id="$(cat "$site.new"/* web/page.js web/sw.js | sha256sum | cut -c1-12)"
+sed "s/@BUILD@/$build_id/" web/page.js >"$site.new/page.js"
+python3 - "$site.new" "$build_id" web/sw.js <<'PY'
+import hashlib, json, pathlib, sys
+site, build, template = pathlib.Path(sys.argv[1]), sys.argv[2], pathlib.Path(sys.argv[3])
+files = sorted(p.name for p in site.iterdir() if p.is_file())
+sums = [[name, hashlib.sha256((site / name).read_bytes()).hexdigest()] for name in files]
+text = template.read_text().replace("@BUILD@", build).replace("@FILES@", json.dumps(sums, indent=1))
+(site / "sw.js").write_text(text)
+PY
+rm -rf "$site.old"
+[[ -d "$site" ]] && mv "$site" "$site.old"
+mv "$site.new" "$site"
+rm -rf "$site.old"
+
+wasm_bytes=$(stat -c %s "$site/tumblebrook.wasm")
+data_bytes=$(stat -c %s "$site/tumblebrook.data")
+total_bytes=$(du -cb "$site"/* | tail -n 1 | cut -f1)
+echo "build/web/: build $build_id, ${total_bytes} bytes in all (wasm ${wasm_bytes}, assets ${data_bytes})" >&2
+
+if $serve; then
+  exec python3 tools/web-serve.py "$site" --port "$port" --bind "$bind"
+fi
