@@ -39,7 +39,7 @@ function(tb_web_program target)
     -sINITIAL_MEMORY=64MB
     -sEXIT_RUNTIME=0
     "-sEXPORTED_FUNCTIONS=_main,_malloc,_free"
-    "-sEXPORTED_RUNTIME_METHODS=UTF8ToString"
+    "-sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString"
     # What SDL's sound and timers call in the JavaScript runtime (the names start with "$",
     # which no quoting carries through CMake, Ninja and the shell alike: hence a file).
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/sdl-runtime-functions.json"

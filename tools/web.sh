@@ -151,31 +151,10 @@ emcmake cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
 cmake --build "$build_dir" -j "${TB_WEB_JOBS:-6}" --target tumblebrook
 
 # --- the page ----------------------------------------------------------------------------------
-# Put together beside the old one and swapped in whole, so a server never shows half a build.
-rm -rf "$site.new"
-mkdir -p "$site.new"
-cp "$build_dir"/tumblebrook.{js,wasm,data} "$site.new/"
-cp web/index.html web/manifest.webmanifest web/icon.svg "$site.new/"
-for size in 180 192 512; do
-  rsvg-convert -w "$size" -h "$size" web/icon.svg -o "$site.new/icon-$size.png"
-done
-build_id="$(cat "$site.new"/* web/page.js web/sw.js | sha256sum | cut -c1-12)"
-sed "s/@BUILD@/$build_id/" web/page.js >"$site.new/page.js"
-python3 - "$site.new" "$build_id" web/sw.js <<'PY'
-import hashlib, json, pathlib, sys
-site, build, template = pathlib.Path(sys.argv[1]), sys.argv[2], pathlib.Path(sys.argv[3])
-files = sorted(p.name for p in site.iterdir() if p.is_file())
-sums = [[name, hashlib.sha256((site / name).read_bytes()).hexdigest()] for name in files]
-text = template.read_text().replace("@BUILD@", build).replace("@FILES@", json.dumps(sums, indent=1))
-(site / "sw.js").write_text(text)
-PY
-rm -rf "$site.old"
-[[ -d "$site" ]] && mv "$site" "$site.old"
-mv "$site.new" "$site"
-rm -rf "$site.old"
+build_id="$(python3 tools/web-site.py "$build_dir" web "$site")"
 
-wasm_bytes=$(stat -c %s "$site/tumblebrook.wasm")
-data_bytes=$(stat -c %s "$site/tumblebrook.data")
+wasm_bytes=$(stat -c %s "$site/tumblebrook.$build_id.wasm")
+data_bytes=$(stat -c %s "$site/tumblebrook.$build_id.data")
 total_bytes=$(du -cb "$site"/* | tail -n 1 | cut -f1)
 echo "build/web/: build $build_id, ${total_bytes} bytes in all (wasm ${wasm_bytes}, assets ${data_bytes})" >&2
 

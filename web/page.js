@@ -115,36 +115,31 @@
   document.addEventListener('touchmove', cancel, { passive: false });
 
   // --- The offline copy ---------------------------------------------------------------------
-  // The service worker keeps every file of one build. A newer build installs beside it and takes
-  // over once this page has loaded all it needs, so the next start is wholly the new build.
-  let firstFrameDrawn = false;
-  let waitingWorker = null;
-  function letNewBuildTakeOver() {
-    if (firstFrameDrawn && waitingWorker) waitingWorker.postMessage('take-over');
+  // The service worker keeps every file of one build. The page looks for a newer build once
+  // the game runs, and whenever it is shown again, since a tablet may keep it open for days.
+  // (A worker that looked for its own successor would be made to wait longer each time.)
+  let offlineCopy = null;
+  let running = false;
+  function lookForNewBuild() {
+    if (running && offlineCopy && !document.hidden) offlineCopy.update().catch(() => {});
   }
   if ('serviceWorker' in navigator) {
     window.addEventListener('load', () => {
-      navigator.serviceWorker.register('sw.js').then((registration) => {
-        const watch = (worker) => {
-          if (!worker) return;
-          const check = () => {
-            if (worker.state === 'installed' && navigator.serviceWorker.controller) {
-              waitingWorker = worker;
-              letNewBuildTakeOver();
-            }
-          };
-          worker.addEventListener('statechange', check);
-          check();
-        };
-        watch(registration.waiting);
-        registration.addEventListener('updatefound', () => watch(registration.installing));
-      }, (error) => console.warn('no offline copy: ' + error));
+      navigator.serviceWorker.register('sw.js').then(
+        (registration) => {
+          offlineCopy = registration;
+          lookForNewBuild();
+        },
+        (error) => console.warn('no offline copy: ' + error));
     });
+    document.addEventListener('visibilitychange', lookForNewBuild);
   }
 
   // --- The game -----------------------------------------------------------------------------
   window.Module = {
     canvas: document.getElementById('canvas'),
+    // The game's files carry the build's id in their names.
+    locateFile: (file, prefix) => prefix + file.replace(/^tumblebrook\./, 'tumblebrook.' + BUILD + '.'),
     setStatus(text) {
       // "Downloading data... (done/total)" while the assets arrive.
       const m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
@@ -160,8 +155,8 @@
       page.firstFrameAt = performance.now();
       fill.style.width = '100%';
       statusBox.classList.add('hidden');
-      firstFrameDrawn = true;
-      letNewBuildTakeOver();
+      running = true;
+      lookForNewBuild();
     },
     onStopped(text) {
       stopped('The game stopped (' + text + '). Reload the page to play again.');

@@ -7,11 +7,13 @@
 #include <memory>
 #include <string>
 
+#include "platform/GameObject.h"
 #include "platform/Session.h"
 #include "platform/Trace.h"
 #include "platform/audio/MixerAudio.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/Render.h"
+#include "platform/script/ScriptRunner.h"
 #include "platform/web/Bridge.h"
 #include "platform/web/BrowserProgress.h"
 #include "platform/web/PageServices.h"
@@ -149,6 +151,21 @@ extern "C" {
 // The browser's back button or gesture: the game's back key, once per call.
 EMSCRIPTEN_KEEPALIVE void tb_press_back() {
     if (tb::web::gRun) ++tb::web::gRun->backPresses;
+}
+
+// Where the active object a name means (as in the headless scripts) is on the canvas, as
+// "x y" in canvas pixels, or "" when no active object has that name. The browser test aims its
+// touches with it; the touches themselves go through the page like a finger's.
+EMSCRIPTEN_KEEPALIVE const char* tb_locate(const char* name) {
+    static std::string answer;
+    answer.clear();
+    if (!tb::web::gRun) return "";
+    const tb::ScriptRunner names(*tb::web::gRun->session);
+    if (const tb::GameObject* o = names.find(name, true)) {
+        const tb::Vec2 c = o->canvasCentre();
+        answer = tb::formatNumber(c.x) + " " + tb::formatNumber(c.y);
+    }
+    return answer.c_str();
 }
 
 // A value of the game's preference store (what the game itself reads).
