@@ -43,10 +43,13 @@ void checkLitter(ScreenContract& expect) {
     const tb::GameObject* bag = litter.front()->obj1.get();
     if (!bag) return;  // the rows' own check reports the empty field
     std::set<const tb::GameObject*> used;
+    int n = 0;
     for (const ApplicatorListener* t : litter) {
-        const std::string piece = expect.where(t->gameObject());
+        // The pieces share a name: say which one, in the order the screen lists them.
+        const std::string piece =
+            "dirt #" + std::to_string(++n) + " (" + expect.where(t->gameObject()) + ")";
         if (t->obj1.get() != bag) {
-            expect.fail("dirt (" + piece + ") fills " +
+            expect.fail(piece + " fills " +
                         (t->obj1 ? expect.where(*t->obj1) : std::string("nothing")) +
                         ", not the bag the other pieces fill (" + expect.where(*bag) + ")");
             continue;
@@ -57,11 +60,10 @@ void checkLitter(ScreenContract& expect) {
         for (size_t i = 0; i < kLitter && i < bag->childCount(); ++i)
             among = among || &bag->child(i) == shows;
         if (!among)
-            expect.fail("dirt (" + piece + ").obj names " + expect.where(*shows) +
-                        ", not one of the first " + std::to_string(kLitter) + " children of " +
-                        expect.where(*bag));
+            expect.fail(piece + ".obj names " + expect.where(*shows) + ", not one of the first " +
+                        std::to_string(kLitter) + " children of " + expect.where(*bag));
         else if (!used.insert(shows).second)
-            expect.fail("dirt (" + piece + ").obj names " + expect.where(*shows) +
+            expect.fail(piece + ".obj names " + expect.where(*shows) +
                         ", which another piece shows already");
     }
     for (size_t i = 0; i < kLitter && i < bag->childCount(); ++i)
