@@ -66,6 +66,19 @@ TEST_F(RoomFromTheStart, DustAlreadyGoneCompletesTheLevelTwoSecondsAfterItOpens)
     EXPECT_TRUE(shown("Lock")) << "the opening routine goes on as usual";
 }
 
+TEST_F(RoomFromTheStart, DustPutAwayInAHiddenHolderCountsAsGone) {
+    made();
+    // Its own flag still says shown; only the hierarchy says it is out of the room.
+    tb::GameObject& dust = find("dust");
+    dust.setParent(&find("wetTowel"));
+    ASSERT_TRUE(dust.activeSelf());
+    const int64_t opens = g.frame() + 1;
+    stepTo(opens + 119);
+    EXPECT_FALSE(shown("done"));
+    g.step();
+    EXPECT_TRUE(shown("done"));
+}
+
 TEST_F(RoomLevel, TheLockTakesEveryPressUntilItGoes) {
     stepTo(start + 200);
     ASSERT_TRUE(g.play("drag dirt to openbag"));
