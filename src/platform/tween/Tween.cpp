@@ -117,6 +117,10 @@ TweenRequest TweenRequest::timer(float seconds, GameObject& target, std::string 
     return r.then(target, std::move(method));
 }
 TweenRequest& TweenRequest::then(GameObject& target, std::string method) {
+    // Callbacks are named by the game's code: one that nothing on the object answers is a typo.
+    if (!target.answers(method))
+        nameError("a tween callback " + method + ", which nothing on " + target.path() +
+                  " registers");
     callbackObject = Ref<GameObject>(&target);
     callback = std::move(method);
     return *this;
