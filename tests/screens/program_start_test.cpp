@@ -78,14 +78,26 @@ TEST(ProgramStart, WithoutAssetsOfItsOwnItSaysSoAndStops) {
     EXPECT_NE(r.err.find("cannot find the assets folder"), std::string::npos) << r.err;
 }
 
+// An ssh session or a server: nothing says where a display is, or what is named is not there
+// and SDL would quietly fall back to drawing offscreen.
 TEST(ProgramStart, WithNoDisplayItPrintsOneLineAndFails) {
     if (hasGraphicsCard()) GTEST_SKIP() << "this machine could show the game on its console";
-    const auto r = runProgram("--windowed", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
-    EXPECT_NE(r.status, 0);
-    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
-    EXPECT_NE(r.err.find("no display"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("--headless --script"), std::string::npos) << r.err;
-    EXPECT_EQ(r.out, "");
+    TempDir runtime;
+    const std::string noDesktop = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER";
+    const std::string cases[] = {
+        noDesktop,
+        noDesktop + " DISPLAY=:19999 XDG_RUNTIME_DIR='" + runtime.path().string() + "'",
+    };
+    for (const std::string& env : cases) {
+        // Were it to run unseen after all, it stops by itself and the test fails instead of
+        // hanging.
+        const auto r = runProgram("--windowed --quit-after 5", env);
+        EXPECT_NE(r.status, 0) << env;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << env << "\n" << r.err;
+        EXPECT_NE(r.err.find("no display"), std::string::npos) << env << "\n" << r.err;
+        EXPECT_NE(r.err.find("--headless --script"), std::string::npos) << env << "\n" << r.err;
+        EXPECT_EQ(r.out, "") << env;
+    }
 }
 
 TEST(ProgramStart, HelpNamesTheFoldersTheXdgRulesGive) {
