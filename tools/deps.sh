@@ -10,10 +10,11 @@ packages=(g++ cmake ninja-build pkg-config
 for extra in "$@"; do
   case "$extra" in
     --with-display) packages+=(xvfb xauth) ;;
+    --with-clang) packages+=(clang) ;;
     # Building the .deb (dpkg-shlibdeps reads the program's libraries, which needs file) and
     # checking the desktop entry and AppStream file it ships.
     --package) packages+=(dpkg-dev file desktop-file-utils appstream) ;;
-    *) echo "usage: tools/deps.sh [--with-display] [--package]" >&2; exit 2 ;;
+    *) echo "deps.sh: unknown option $extra" >&2; exit 2 ;;
   esac
 done
 
