@@ -111,6 +111,10 @@ struct WindowOptions {
     std::string title = "Tumblebrook";
 };
 
+// Registers SDL_Quit to run at exit, once: only it closes the last of SDL (its D-Bus connection
+// among them), whichever part of the program started SDL.
+void shutDownSdlAtExit();
+
 // Why this machine has no display to show a window on (an ssh session, a server), or empty when
 // it seems to have one. Asked before SDL starts its video, so it answers without the complaints
 // SDL's display probes print.

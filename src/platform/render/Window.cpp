@@ -139,6 +139,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, WindowError& 
         error = std::string("cannot open the display: ") + SDL_GetError();
         return nullptr;
     }
+    shutDownSdlAtExit();
     auto w = std::unique_ptr<Window>(new Window());
     w->videoStarted_ = true;
     if (const std::string why = videoDriverWithoutDisplay(); !why.empty()) {
