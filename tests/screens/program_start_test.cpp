@@ -112,3 +112,13 @@ TEST(ProgramStart, HelpNamesTheFoldersTheXdgRulesGive) {
         << home.out;
     EXPECT_NE(home.out.find("/home/kid/.cache/tumblebrook"), std::string::npos) << home.out;
 }
+
+// The playthrough the package check plays from an unpacked .deb, here on the build, so a change
+// to a screen that breaks it shows up with the other tests rather than only when packaging.
+TEST(ProgramStart, ThePackagePlaythroughPlays) {
+    TempDir dir;
+    const auto script = tbtest::assetsDir().parent_path() / "tools/package/playthrough.txt";
+    const auto r = runProgram("--headless --script " + script.string(), "", dir.path());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::exists(dir / "LEVEL8.png"));
+}

@@ -44,7 +44,9 @@ cd "$work/cwd"
 export HOME="$work/home" XDG_DATA_HOME="$work/home/data" XDG_CACHE_HOME="$work/home/cache"
 "$game" --check >"$work/check.txt" || { cat "$work/check.txt" >&2; fail "--check failed"; }
 "$game" --headless --script "$here/playthrough.txt" || fail "the playthrough failed"
-[[ -s "$work/cwd/cake_done.png" ]] || fail "the playthrough's screenshot was not written"
+for level in 0 1 2 3 4 5 6 7 8; do
+  [[ -s "$work/cwd/LEVEL$level.png" ]] || fail "the playthrough's screenshot of LEVEL$level was not written"
+done
 
 # With no display the game says so in one line and fails, rather than running unseen.
 status=0
