@@ -89,10 +89,13 @@ void checkGarden(const plantingTime& level, ScreenContract& expect) {
         expect.startsDisabled(*b, "Animator", "broomshovel");
     checkSpray(expect, "shovelParticle", level.shovelParticle);
     checkSpray(expect, "showerParticle", level.showerParticle);
-    for (const char* target : {"dirt", "hole"})
-        if (tb::GameObject* t = expect.named(target)) expect.startsActive(*t, target);
-    // The first stroke uncovers the hole's picture.
-    if (tb::GameObject* hole = expect.named("hole")) expect.startsDisabled(*hole, "Image", "hole");
+    // Hidden, either would leave the child with a tool and nowhere to take it.
+    if (tb::GameObject* dirt = expect.named("dirt")) expect.startsActive(*dirt, "dirt");
+    if (tb::GameObject* hole = expect.named("hole")) {
+        expect.startsActive(*hole, "hole");
+        // The first stroke uncovers the hole's picture.
+        expect.startsDisabled(*hole, "Image", "hole");
+    }
     for (const char* name : kTools)
         if (const ApplicatorListener* t = toolNamed(expect, name))
             expect.startsEnabled(t->gameObject(), "ApplicatorListener", name);
