@@ -198,6 +198,32 @@ TEST_F(Child, AToolGrabbedWhileItArrivesComesBackToItsStone) {
     ASSERT_GE(stroke(), 0) << "the shovel still digs";
 }
 
+// A child who keeps pressing the shovel into the hole after the sixth stroke, or the can over it
+// after the fourth watering, is still holding it when it goes: that drag never ends, so its
+// drag-end row never stops the spray. The spray goes with its tool instead.
+TEST_F(Child, ASprayStopsWithItsToolWhenTheChildIsStillHoldingIt) {
+    toShovel();
+    for (int i = 0; i < 5; ++i) ASSERT_GE(stroke(), 0);
+    ASSERT_TRUE(g.play("drag shovell to hole hold"));
+    const int64_t sixth = contact("shovell", "hole");
+    stepTo(sixth + kTwoSeconds);
+    EXPECT_FALSE(shown("shovell"));
+    EXPECT_FALSE(shown("spray")) << "the earth would spray out of the hole for ever";
+    ASSERT_TRUE(g.play("release"));
+    stepTo(sixth + kTwoSeconds + kOneSecond);
+    ASSERT_GE(plant(), 0) << "the seed can be taken after the held shovel has gone";
+
+    stepTo(contact("plantSeed", "hole") + kTwoSeconds + kOneSecond);
+    for (int i = 0; i < 3; ++i) ASSERT_GE(water(), 0);
+    ASSERT_TRUE(g.play("drag shower to hole hold"));
+    const int64_t fourth = contact("shower", "hole");
+    EXPECT_TRUE(particles("water").isEmitting());
+    stepTo(fourth + 2 * kTwoSeconds);
+    EXPECT_TRUE(shown("done"));
+    EXPECT_FALSE(shown("water"));
+    ASSERT_TRUE(g.play("release\nwait 1\nexpect active done"));
+}
+
 TEST_F(Child, TheLevelOpenedAgainStartsFreshAndPlaysToTheEnd) {
     toCan();
     for (int i = 0; i < 4; ++i) water();
