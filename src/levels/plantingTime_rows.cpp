@@ -1,12 +1,14 @@
 #include "levels/plantingTime_rows.h"
 
+#include <string>
+
 #include "levels/plantingTime.h"
 #include "toolkit/RowContract.h"
 #include "toolkit/RowEffects.h"
 
 namespace {
 
-// One size step of the dig: the hole (obj) and the heap of earth beside it (obj1) grow to these
+// One size step of the dig: the hole (obj) and the heap of earth behind it (obj1) grow to these
 // scales. Stroke 5 has no step, so the child feels the sixth one finish the hole.
 struct DigStep {
     int32_t stroke;
@@ -16,11 +18,11 @@ struct DigStep {
 constexpr DigStep kDigSteps[] = {
     {1, 0.3f, 1.2f}, {2, 0.5f, 1.5f}, {3, 0.7f, 2.0f}, {4, 0.9f, 2.5f}, {6, 1.0f, 3.0f}};
 constexpr int32_t kLastStroke = 6;
-// Seconds from one tool's last stroke to the next tool being brought in.
+// Seconds from the step that finishes a tool's work to the next tool being brought in.
 constexpr double kNextToolDelay = 2;
 
-// Grows an object of the tool's to (s, s, 0) at one scale unit a second: a tween, not a jump,
-// so strokes made at a child's pace overlap and the last one made always finishes last.
+// Grows an object of the tool's to (s, s, 0) at one scale unit a second: a tween, not a jump, so
+// quick strokes overlap, and the latest, which has the furthest to go, finishes last.
 Effect growTo(ToolField f, float s) {
     return {[=](ApplicatorListener& self, tb::GameObject&) {
                 self.ScaleToFunction(fieldOf(self, f), 1, 0, s, tb::Ease::linear,

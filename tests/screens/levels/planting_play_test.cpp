@@ -88,6 +88,30 @@ TEST_F(Garden, TheBroomSweepsTheLeavesAndTheShovelStartsComingTwoSecondsLater) {
     EXPECT_EQ(pops(), 1);
 }
 
+TEST_F(Garden, EveryBroomContactAsksForTheShovelAgain) {
+    stepTo(start + 240);
+    const int64_t first = sweep();
+    ASSERT_GE(first, 0);
+    // This garden takes the broom and the leaves away at once. Brought back, as another bed could
+    // leave them, the broom still lies on the leaves where it went, so it touches them again at
+    // once, and that contact asks for the shovel a second time. (The shovel's player is switched
+    // off first, so that the second call, switching it on, shows.)
+    stepTo(first + kTwoSeconds + kOneSecond);
+    find("shovell").getComponent<tb::Animator>().setEnabled(false);
+    find("broomSpot").setActive(true);
+    find("dirt").setActive(true);
+    g.step();
+    const int64_t second = contact("broom", "dirt");
+    ASSERT_EQ(second, g.frame());
+    EXPECT_FALSE(shown("broom"));
+    stepTo(second + kTwoSeconds - 1);
+    EXPECT_EQ(pops(), 1);
+    g.step();
+    EXPECT_EQ(pops(), 2) << "the second contact's delayed shovel did not come";
+    g.step(kOneSecond);
+    EXPECT_TRUE(onCanvas("shovell")) << "brought again, it still lands on its stone";
+}
+
 // Each tool, brought by the step before, is on the stepping stone, can be picked up and holds
 // still within a second; and once there it rests clear of the hole.
 class ToolArrives : public Garden, public ::testing::WithParamInterface<const char*> {};
