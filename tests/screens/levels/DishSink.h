@@ -18,10 +18,10 @@ inline const std::vector<std::string>& sinkStages() {
     static const std::vector<std::string> stages = {
         // the bottle comes 2 s after the lid lands
         "drag sinkLid to sinkLid\nwait 2.2\n",
-        // the tap handle works 2.5 s after the pour
-        "drag liquid to liquid\nwait 2.7\n",
-        // the dirty plates come 12 s after the tap is turned on
-        "tap taphandle\nwait 12.2\n",
+        // the tap handle works 2.5 s after the pour, the bottle has put itself away 1.2 s later
+        "drag liquid to liquid\nwait 4\n",
+        // the dirty plates come 12 s after the tap is turned on, and have popped into place
+        "tap taphandle\nwait 12.7\n",
         // the sponge comes 1 s after the fifth plate, the first plate is in place 1 s later
         "drag dirtyplate#1 to sinkPlates\ndrag dirtyplate#2 to sinkPlates\n"
         "drag dirtyplate#3 to sinkPlates\ndrag dirtyplate#4 to sinkPlates\n"
@@ -105,8 +105,10 @@ inline std::string sinkState(const tb::GameObject& screen) {
         if (const auto* t = o.findComponent<ApplicatorListener>()) {
             s += t->enabled() ? 't' : 'u';
             const tb::Vec2 at = o.anchoredPosition();
-            s += "@" + std::to_string(static_cast<int>(at.x)) + "," +
-                 std::to_string(static_cast<int>(at.y));
+            s += '@';
+            s += std::to_string(static_cast<int>(at.x));
+            s += ',';
+            s += std::to_string(static_cast<int>(at.y));
         }
         s += ' ';
     });
