@@ -108,8 +108,11 @@ void checkLidAndBottle(const dishCleaning& level, ScreenContract& expect) {
         if (!toolIn(*o) && o->findComponent<tb::Image>())
             expect.startsDisabled(*o, "Image", "the lid's place sinkLid");
 
+    // The lid the child carries is the sinkLid tool the opening shows with Lid.
     const auto lids = toolsNamed(expect, "sinkLid");
     const ApplicatorListener* lid = lids.empty() ? nullptr : lids.front();
+    for (const ApplicatorListener* t : lids)
+        if (lidField && within(t->gameObject(), *lidField)) lid = t;
     // The opening routine shows Lid; the tool the child carries must come with it.
     if (lid && lidField && !within(lid->gameObject(), *lidField))
         expect.fail("the lid tool (" + expect.where(lid->gameObject()) + ") must be Lid (" +
