@@ -171,8 +171,9 @@ void checkDoors(const fridgeCleaning& level, ScreenContract& expect) {
         // Shown with the open fridge; a bin the field does not bring would never take garbage.
         for (const tb::GameObject* target : expect.allNamed("dustbin"))
             if (!inside(*target, *bin))
-                expect.fail("dustbin (" + expect.where(*target) + ") is not the field \"dustbin\" (" +
-                            expect.where(*bin) + ") nor inside it, so it never shows");
+                expect.fail("dustbin (" + expect.where(*target) +
+                            ") is not the field \"dustbin\" (" + expect.where(*bin) +
+                            ") nor inside it, so it never shows");
     }
 }
 
@@ -205,7 +206,8 @@ void checkSpots(const fridgeCleaning& level, ScreenContract& expect) {
     for (const tb::GameObject* o : expect.allNamed("dirt"))
         if (hasCollider(*o))
             expect.fail(expect.where(*o) +
-                        " is named \"dirt\" and has a collider: the sponge would count it twice");
+                        " is named \"dirt\" and has a collider: the sponge row for objects of that "
+                        "name would count its wipes too");
 }
 
 // The sponge comes out when every spot is foamed and is dragged straight to each spot in turn:
@@ -217,16 +219,18 @@ void checkSpongeWay(const tb::GameObject& sponge, const tb::GameObject& spots,
     std::vector<std::pair<const tb::GameObject*, Box>> boxes;
     for (size_t i = 0; i < kDirtSpots && i < spots.childCount(); ++i)
         if (auto b = colliderOf(spots.child(i))) boxes.emplace_back(&spots.child(i), *b);
+    bool resting = false;
     for (const auto& [spot, box] : boxes) {
-        if (self->overlaps(box)) {
-            expect.fail("sponge (" + expect.where(sponge) + ") rests on " + expect.where(*spot));
-            continue;
-        }
+        if (!self->overlaps(box)) continue;
+        expect.fail("sponge (" + expect.where(sponge) + ") rests on " + expect.where(*spot));
+        resting = true;
+    }
+    if (resting) return;  // every way starts on a spot then; the one report says it all
+    for (const auto& [spot, box] : boxes)
         for (const auto& [other, otherBox] : boxes)
             if (other != spot && sweepTouches(self->centre, box.centre, self->half, otherBox))
                 expect.fail("the sponge's straight way to " + expect.where(*spot) + " crosses " +
                             expect.where(*other));
-    }
 }
 
 void checkCleaningTools(const fridgeCleaning& level, ScreenContract& expect) {

@@ -89,30 +89,29 @@ sx "$tmp/ping.wav" -e floating-point -b 32 "$tmp/ping_q.wav" gain -10
 mix_to "$tmp/open.wav" "$tmp/pop.wav" "$tmp/air.wav" "$tmp/ping_q.wav"
 finish fridge_open "$tmp/open.wav" -4 0.002 0.08
 
+# Lays the notes that `make_note FILE FREQ START` makes at their start times ("START:FREQ", in
+# seconds and hertz) and mixes them into one clip.
+arpeggio() {
+  local f="$1" make="$2"; shift 2
+  local layers=() i=0 at freq spec
+  for spec in "$@"; do
+    IFS=: read -r at freq <<<"$spec"
+    "$make" "$tmp/arp_raw_$i.wav" "$freq" "$at"
+    delay_to "$tmp/arp_$i.wav" "$tmp/arp_raw_$i.wav" "$at"
+    layers+=("$tmp/arp_$i.wav")
+    i=$((i + 1))
+  done
+  mix_to "$f" "${layers[@]}"
+}
+
 # fridge_bubbles: a handful of bubbles rising and popping, each a quick upward chirp.
-layers=()
-i=0
-for spec in "0:500" "0.09:720" "0.2:610" "0.3:900" "0.43:680" "0.55:1040" "0.68:820"; do
-  IFS=: read -r at freq <<<"$spec"
-  synth_to "$tmp/bub_raw_$i.wav" synth 0.07 sine "$freq:$((freq * 2))" fade h 0.003 fade l 0 0.07 0.07
-  delay_to "$tmp/bub_$i.wav" "$tmp/bub_raw_$i.wav" "$at"
-  layers+=("$tmp/bub_$i.wav")
-  i=$((i + 1))
-done
-mix_to "$tmp/bubbles.wav" "${layers[@]}"
+bubble() { synth_to "$1" synth 0.07 sine "$2:$(($2 * 2))" fade h 0.003 fade l 0 0.07 0.07; }
+arpeggio "$tmp/bubbles.wav" bubble "0:500" "0.09:720" "0.2:610" "0.3:900" "0.43:680" "0.55:1040" "0.68:820"
 finish fridge_bubbles "$tmp/bubbles.wav" -5 0.002 0.06
 
-# fridge_shine: a sparkle, five high bell notes running up quickly.
-layers=()
-i=0
-for spec in "0:1568" "0.07:1976" "0.14:2349" "0.21:2637" "0.3:3136"; do
-  IFS=: read -r at freq <<<"$spec"
-  bell "$tmp/tw_raw_$i.wav" "$freq" "$(awk -v a="$at" 'BEGIN{print 1.0 - a}')" 0.7
-  delay_to "$tmp/tw_$i.wav" "$tmp/tw_raw_$i.wav" "$at"
-  layers+=("$tmp/tw_$i.wav")
-  i=$((i + 1))
-done
-mix_to "$tmp/shine_dry.wav" "${layers[@]}"
+# fridge_shine: a sparkle, five high bell notes running up quickly, all ringing out by 1 s.
+twinkle() { bell "$1" "$2" "$(awk -v a="$3" 'BEGIN{print 1.0 - a}')" 0.7; }
+arpeggio "$tmp/shine_dry.wav" twinkle "0:1568" "0.07:1976" "0.14:2349" "0.21:2637" "0.3:3136"
 sx "$tmp/shine_dry.wav" -e floating-point -b 32 "$tmp/shine.wav" gain -6 reverb 30 50 40
 finish fridge_shine "$tmp/shine.wav" -5 0.002 0.2
 
@@ -127,18 +126,14 @@ mix_to "$tmp/binfull.wav" "$tmp/clunk.wav" "$tmp/clunk_n.wav" "$tmp/d1.wav" "$tm
 finish fridge_binfull "$tmp/binfull.wav" -3 0.001 0.1
 
 # fridge_food: the shelves are clean, here comes the food: three marimba notes going up.
-layers=()
-i=0
-for spec in "0:523" "0.1:659" "0.2:784"; do
-  IFS=: read -r at freq <<<"$spec"
-  partial "$tmp/m1.wav" "$freq" "$(awk -v a="$at" 'BEGIN{print 0.7 - a}')" 0.35 0
-  partial "$tmp/m2.wav" "$((freq * 4))" "$(awk -v a="$at" 'BEGIN{print 0.7 - a}')" 0.06 -14
-  mix_to "$tmp/m_$i.raw.wav" "$tmp/m1.wav" "$tmp/m2.wav"
-  delay_to "$tmp/m_$i.wav" "$tmp/m_$i.raw.wav" "$at"
-  layers+=("$tmp/m_$i.wav")
-  i=$((i + 1))
-done
-mix_to "$tmp/food.wav" "${layers[@]}"
+marimba() {
+  local len
+  len=$(awk -v a="$3" 'BEGIN{print 0.7 - a}')
+  partial "$tmp/m1.wav" "$2" "$len" 0.35 0
+  partial "$tmp/m2.wav" "$(($2 * 4))" "$len" 0.06 -14
+  mix_to "$1" "$tmp/m1.wav" "$tmp/m2.wav"
+}
+arpeggio "$tmp/food.wav" marimba "0:523" "0.1:659" "0.2:784"
 finish fridge_food "$tmp/food.wav" -4 0.001 0.08
 
 # fridge_magnet: a letter snaps onto the door: a short knock with a tiny ring.
