@@ -53,13 +53,14 @@ bool isTool(const tb::GameObject& o) {
 
 void checkStartsHidden(ScreenContract& expect, const dinnerTime& level) {
     const std::pair<const char*, const tb::Ref<tb::GameObject>*> hidden[] = {
-        {"SpoonGrid", &level.SpoonGrid}, {"GlassGrid", &level.GlassGrid},
-        {"SpoonMark", &level.SpoonMark}, {"glassMark", &level.glassMark},
+        {"SpoonGrid", &level.SpoonGrid},   {"GlassGrid", &level.GlassGrid},
+        {"SpoonMark", &level.SpoonMark},   {"glassMark", &level.glassMark},
         {"candlemark", &level.candlemark},
     };
     for (const auto& [field, ref] : hidden)
         if (tb::GameObject* o = expect.object(field, *ref)) expect.startsInactive(*o, field);
-    if (tb::GameObject* lock = expect.object("Lock", level.Lock)) expect.startsActive(*lock, "Lock");
+    if (tb::GameObject* lock = expect.object("Lock", level.Lock))
+        expect.startsActive(*lock, "Lock");
     expect.object("CoverGrid", level.CoverGrid);
     expect.object("PlatesGrid", level.PlatesGrid);
     expect.objects("cover", level.cover, kPlaces);
@@ -114,9 +115,9 @@ void checkChairs(ScreenContract& expect, const dinnerTime& level) {
             expect.fail(who + ": obj1 must be the seats every chair shares (" +
                         (seats ? expect.where(*seats) : std::string("none")) + ")");
         if (const tb::GameObject* seat = chair->obj.get()) {
-            if (seats && seat->parent() != seats)
+            if (const tb::GameObject* own = chair->obj1.get(); own && seat->parent() != own)
                 expect.fail(who + ": obj (" + expect.where(*seat) + ") must be a child of obj1 (" +
-                            expect.where(*seats) + ")");
+                            expect.where(*own) + ")");
             if (!taken.insert(seat).second)
                 expect.fail(who + ": obj (" + expect.where(*seat) +
                             ") is another chair's seat too");
@@ -152,9 +153,8 @@ void checkSettings(ScreenContract& expect, const dinnerTime& level) {
             expect.fail("the screen has " + std::to_string(places.size()) + " places named \"" +
                         kind + "\" (objects without a tool); a table has 4");
         if (out.size() > 1)
-            expect.fail(std::to_string(out.size()) + " tools named \"" + kind +
-                        "\" start shown (" + list(expect, out) +
-                        "); only one of a kind may be out at a time");
+            expect.fail(std::to_string(out.size()) + " tools named \"" + kind + "\" start shown (" +
+                        list(expect, out) + "); only one of a kind may be out at a time");
     }
     const std::pair<const tb::Ref<tb::GameObject>*, const char*> marks[] = {
         {&level.SpoonMark, "spoon"}, {&level.glassMark, "glass"}};
@@ -162,8 +162,9 @@ void checkSettings(ScreenContract& expect, const dinnerTime& level) {
         if (!mark->get()) continue;
         for (const auto& place : (*mark)->children())
             if (place->name() == kind && isTool(*place))
-                expect.fail(expect.where(*place) + " is a place and carries an "
-                            "ApplicatorListener; it would run the tool's rows too");
+                expect.fail(expect.where(*place) +
+                            " is a place and carries an ApplicatorListener;"
+                            " it would run the tool's rows too");
     }
 }
 
@@ -180,8 +181,9 @@ void checkDiningRoom(const dinnerTime& level, ScreenContract& expect) {
 void registerDinnerTime() {
     using Set = std::vector<tb::Ref<tb::GameObject>> dinnerTime::*;
     std::vector<ButtonRow<dinnerTime>> buttons;
-    const std::pair<const char*, Set> kinds[] = {
-        {"cover", &dinnerTime::cover}, {"glass", &dinnerTime::glass}, {"spoon", &dinnerTime::spoon}};
+    const std::pair<const char*, Set> kinds[] = {{"cover", &dinnerTime::cover},
+                                                 {"glass", &dinnerTime::glass},
+                                                 {"spoon", &dinnerTime::spoon}};
     for (const auto& [kind, set] : kinds) {
         for (size_t i = 0; i < kPlaces; ++i) {
             const bool praised = std::string(kind) == "cover" && i == 2;

@@ -8,7 +8,7 @@ namespace {
 // starts its animation (the candle's flame, the champagne's fizz, the soup's steam), and the next
 // dish comes.
 Effects setOnMark(void (SoundManager::*sound)()) {
-    return {cue(sound),     hideTool(),          hideTarget(),
+    return {cue(sound),       hideTool(),           hideTarget(),
             show(field::obj), animate(field::obj1), show(field::obj2)};
 }
 
