@@ -58,18 +58,28 @@ class DinnerLevel : public LevelPlay {
     }
 
     dinnerTime& level() const { return find("level3").getComponent<dinnerTime>(); }
-    // The one plate tool and the spoon and glass tools (the places of each kind come first in
-    // the screen, so the tools are the fifth object of their name on).
-    tb::GameObject& plateTool() const { return find("plate#5"); }
-    tb::GameObject& spoonTool(int variant) const {
-        return find("spoon#" + std::to_string(4 + variant));
+    // Script names that say exactly which object of a shared name is meant: place i (1..4) of a
+    // kind ("plate", "spoon", "glass") is that child of its mark, and a tool is the child of its
+    // stage's panel.
+    static std::string place(const std::string& kind, int i) {
+        std::string name = kind == "plate"   ? "PlateMark/"
+                           : kind == "spoon" ? "SpoonMark/"
+                                             : "glassMark/";
+        name += std::to_string(i - 1);
+        return name;
     }
-    tb::GameObject& glassTool(int variant) const {
-        return find("glass#" + std::to_string(4 + variant));
-    }
-    // Place i (1..4) of a kind: "plate", "spoon" or "glass".
-    tb::GameObject& place(const std::string& kind, int i) const {
-        return find(kind + "#" + std::to_string(i));
+    // The tool of a kind; `variant` (1..4) picks one of the four spoons or glasses.
+    std::string tool(const std::string& kind, int variant = 1) const {
+        const std::string grid = kind == "plate"   ? "PlatesGrid"
+                                 : kind == "spoon" ? "SpoonGrid"
+                                                   : "GlassGrid";
+        const tb::GameObject& panel = find(grid);
+        int seen = 0;
+        for (size_t i = 0; i < panel.childCount(); ++i)
+            if (panel.child(i).name() == kind && ++seen == variant)
+                return grid + "/" + std::to_string(i);
+        ADD_FAILURE() << grid << " has no " << kind << " " << variant;
+        return grid;
     }
 };
 

@@ -55,21 +55,21 @@ const tbtest::SceneBreak kBreaks[] = {
      "2 tools named \"spoon\" start shown (SpoonGrid/spoon, SpoonGrid/spoon); only one of a kind "
      "may be out at a time"},
     {"place_is_a_tool",
-     R"({ "type": "Image", "sprite": "art/dinner/glass_place.svg", "raycastTarget": false, "color": [255, 255, 255, 190] },)",
-     R"({ "type": "Image", "sprite": "art/dinner/glass_place.svg", "raycastTarget": false, "color": [255, 255, 255, 190] }, { "type": "ApplicatorListener" },)",
+     R"({ "type": "Image", "sprite": "art/dinner/glass_place.svg", "raycastTarget": false, "color": [255, 255, 255, 0] },)",
+     R"({ "type": "Image", "sprite": "art/dinner/glass_place.svg", "raycastTarget": false, "color": [255, 255, 255, 0] }, { "type": "ApplicatorListener" },)",
      "the screen has 3 places named \"glass\" (objects without a tool); a table has 4\n"
-     "2 tools named \"glass\" start shown (glassMark/glass, GlassGrid/glass); only one of a kind "
+     "2 tools named \"glass\" start shown (GlassGrid/glass, glassMark/glass); only one of a kind "
      "may be out at a time\n"
      "glassMark/glass is a place and carries an ApplicatorListener; it would run the tool's rows "
      "too"},
     {"spoon_place_without_collider",
-     R"({ "type": "Image", "sprite": "art/dinner/spoon_place.svg", "raycastTarget": false, "color": [255, 255, 255, 190] },
+     R"({ "type": "Image", "sprite": "art/dinner/spoon_place.svg", "raycastTarget": false, "color": [255, 255, 255, 0] },
                            { "type": "BoxCollider2D" })",
-     R"({ "type": "Image", "sprite": "art/dinner/spoon_place.svg", "raycastTarget": false, "color": [255, 255, 255, 190] })",
+     R"({ "type": "Image", "sprite": "art/dinner/spoon_place.svg", "raycastTarget": false, "color": [255, 255, 255, 0] })",
      "spoon (SpoonMark/spoon) has no BoxCollider2D or CircleCollider2D, so no tool can reach it\n"
      "spoon (SpoonMark/spoon) has no BoxCollider2D or CircleCollider2D"},
-    {"glass_place_too_small", R"("size": [128, 168], "scale": 0.7504258,)",
-     R"("size": [100, 130], "scale": 0.7504258,)",
+    {"glass_place_too_small", R"({ "name": "glass", "pos": [-110, 24], "size": [128, 168])",
+     R"({ "name": "glass", "pos": [-110, 24], "size": [100, 130])",
      "glass (glassMark/glass) is 75 x 98 canvas px to reach; a child needs at least 96 x 96"},
     {"three_glasses", R"(, "#glass4"])", "]", "field \"glass\" has 3 items, needs 4"},
     {"cover_button_unbound",

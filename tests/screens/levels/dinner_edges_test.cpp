@@ -82,7 +82,7 @@ struct Setting {
     const char* kind;
     int stage;
     const char* choose;  // a variant button to press first, or ""
-    const char* tool;    // the tool that is out then (the four places of its name come first)
+    int variant;         // the tool that is out then
     const char* picture;
     float rest;  // the tool's scale while nobody holds it
 };
@@ -92,9 +92,9 @@ void PrintTo(const Setting& s, std::ostream* os) {
 }
 
 const Setting kSettings[] = {
-    {"plate", kPlates, "", "plate#5", "art/dinner/plate.svg", 0.8010051f},
-    {"spoon", kSpoons, "spoon3", "spoon#7", "art/dinner/spoon_wood.svg", 1.0f},
-    {"glass", kGlasses, "glass2", "glass#6", "art/dinner/glass_juice.svg", 0.7504258f},
+    {"plate", kPlates, "", 1, "art/dinner/plate.svg", 0.8010051f},
+    {"spoon", kSpoons, "spoon3", 3, "art/dinner/spoon_wood.svg", 1.0f},
+    {"glass", kGlasses, "glass2", 2, "art/dinner/glass_juice.svg", 0.7504258f},
 };
 
 class DinnerSetting : public DinnerLevel, public ::testing::WithParamInterface<Setting> {
@@ -108,7 +108,8 @@ class DinnerSetting : public DinnerLevel, public ::testing::WithParamInterface<S
         }
     }
     // The tool of this kind that is out now.
-    tb::GameObject& out() const { return find(GetParam().tool); }
+    std::string outName() const { return tool(GetParam().kind, GetParam().variant); }
+    tb::GameObject& out() const { return find(outName()); }
     bool collider(const tb::GameObject& o) const {
         return o.getComponent<tb::BoxCollider2D>().enabled();
     }
@@ -124,15 +125,16 @@ class DinnerSetting : public DinnerLevel, public ::testing::WithParamInterface<S
 
 TEST_P(DinnerSetting, AFilledPlaceTakesTheToolsPictureInFullColourAndRefusesASecond) {
     const std::string kind = GetParam().kind;
-    tb::GameObject& first = place(kind, 1);
-    tb::GameObject& second = place(kind, 2);
-    EXPECT_EQ(alpha(kind + "#1"), 190) << "a place is drawn faint until it is filled";
+    tb::GameObject& first = find(place(kind, 1));
+    tb::GameObject& second = find(place(kind, 2));
+    EXPECT_EQ(alpha(place(kind, 1)), 0) << "a place shows nothing until it is filled";
     EXPECT_EQ(first.getComponent<tb::Image>().sprite, "art/dinner/" + kind + "_place.svg");
     // A place tinted some other way still comes out as the plain picture.
     second.getComponent<tb::Image>().color = {200, 90, 60, 40};
 
     const int cues = count("cue", "PlayCollisionSound");
-    ASSERT_TRUE(play("drag " + kind + " to " + kind + "#1\ndrag " + kind + " to " + kind + "#2"));
+    ASSERT_TRUE(play("drag " + kind + " to " + place(kind, 1) + "\ndrag " + kind + " to " +
+                     place(kind, 2)));
     const int64_t filled = firstContact(kind, kind);
     ASSERT_GT(filled, 0);
     EXPECT_EQ(cuesAt(filled), std::vector<std::string>{"PlayCollisionSound"});
@@ -148,14 +150,14 @@ TEST_P(DinnerSetting, AFilledPlaceTakesTheToolsPictureInFullColourAndRefusesASec
     if (*GetParam().choose) {
         ASSERT_TRUE(play("tap " + kind + "1"));
     }
-    ASSERT_TRUE(play("drag " + kind + " to " + kind + "#1"));
+    ASSERT_TRUE(play("drag " + kind + " to " + place(kind, 1)));
     EXPECT_EQ(count("contact", kind + " " + kind), 2);
     EXPECT_EQ(count("cue", "PlayCollisionSound") - cues, 2);
     EXPECT_EQ(first.getComponent<tb::Image>().sprite, GetParam().picture);
     EXPECT_EQ(out().anchoredPosition(), home);
     // The places not yet laid still wait, faint and open.
-    EXPECT_EQ(alpha(kind + "#3"), 190);
-    EXPECT_TRUE(collider(place(kind, 3)));
+    EXPECT_EQ(alpha(place(kind, 3)), 0);
+    EXPECT_TRUE(collider(find(place(kind, 3))));
 }
 
 TEST_P(DinnerSetting, TheToolRestsAtItsOwnSizeAfterEveryDragAndIsFullSizeWhileHeld) {
@@ -174,8 +176,8 @@ TEST_P(DinnerSetting, TheToolRestsAtItsOwnSizeAfterEveryDragAndIsFullSizeWhileHe
     expectScale(tool, s.rest);
     EXPECT_EQ(tool.anchoredPosition(), home);
     // A flick, moved and let go in one frame, lays a place as a drag would.
-    flick(s.tool, s.kind + std::string("#2"));
-    EXPECT_EQ(alpha(s.kind + std::string("#2")), 255);
+    flick(outName(), place(s.kind, 2));
+    EXPECT_EQ(alpha(place(s.kind, 2)), 255);
     expectScale(tool, s.rest);
     EXPECT_EQ(tool.anchoredPosition(), home);
 }
@@ -343,8 +345,8 @@ TEST_F(DinnerLevel, OpenedAgainTheTableIsBareAndCanBeLaidAgain) {
         const std::string n = std::to_string(i);
         EXPECT_TRUE(shown("chair" + n));
         EXPECT_FALSE(shown("seat" + n));
-        EXPECT_EQ(alpha("plate#" + n), 190);
-        EXPECT_EQ(find("plate#" + n).getComponent<tb::Image>().sprite,
+        EXPECT_EQ(alpha(place("plate", i)), 0);
+        EXPECT_EQ(find(place("plate", i)).getComponent<tb::Image>().sprite,
                   "art/dinner/plate_place.svg");
     }
     for (const char* o :
@@ -361,5 +363,5 @@ TEST_F(DinnerLevel, TheGlassesDoneButtonFinishesHoweverLittleWasLaid) {
     ASSERT_TRUE(play("tap platedoneButton\ntap spoondoneButton\ntap glassdoneButton\nwait 2"));
     EXPECT_TRUE(shown("done"));
     EXPECT_EQ(count("cue", "PlaydoneSound"), 1);
-    for (int i = 1; i <= 4; ++i) EXPECT_EQ(alpha("glass#" + std::to_string(i)), 190);
+    for (int i = 1; i <= 4; ++i) EXPECT_EQ(alpha(place("glass", i)), 0);
 }

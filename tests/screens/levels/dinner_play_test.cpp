@@ -48,10 +48,10 @@ TEST_F(DinnerLevel, TheRulesNamesAloneLayTheTableAndThePanelComesTwoSecondsAfter
         previous = first;
     }
     for (int i = 1; i <= 4; ++i) {
-        EXPECT_EQ(alpha("plate#" + std::to_string(i)), 255);
-        EXPECT_EQ(find("spoon#" + std::to_string(i)).getComponent<tb::Image>().sprite,
+        EXPECT_EQ(alpha(place("plate", i)), 255);
+        EXPECT_EQ(find(place("spoon", i)).getComponent<tb::Image>().sprite,
                   "art/dinner/spoon_gold.svg");
-        EXPECT_EQ(find("glass#" + std::to_string(i)).getComponent<tb::Image>().sprite,
+        EXPECT_EQ(find(place("glass", i)).getComponent<tb::Image>().sprite,
                   "art/dinner/glass_milk.svg");
     }
     EXPECT_TRUE(shown("cover3Cloth"));
@@ -187,6 +187,7 @@ struct Done {
     const char* button;
     const char* closes;
     std::vector<const char*> opens;
+    const char* kind;  // what the stage lays; the outlines of its places are "<kind>Hint1".."4"
 };
 
 void PrintTo(const Done& d, std::ostream* os) {
@@ -194,9 +195,19 @@ void PrintTo(const Done& d, std::ostream* os) {
 }
 
 const Done kDones[] = {
-    {kPlates, "drag plate to plate\n", "platedoneButton", "PlatesGrid", {"SpoonGrid", "SpoonMark"}},
-    {kSpoons, "drag spoon to spoon\n", "spoondoneButton", "SpoonGrid", {"GlassGrid", "glassMark"}},
-    {kGlasses, "drag glass to glass\n", "glassdoneButton", "GlassGrid", {}},
+    {kPlates,
+     "drag plate to plate\n",
+     "platedoneButton",
+     "PlatesGrid",
+     {"SpoonGrid", "SpoonMark"},
+     "plate"},
+    {kSpoons,
+     "drag spoon to spoon\n",
+     "spoondoneButton",
+     "SpoonGrid",
+     {"GlassGrid", "glassMark"},
+     "spoon"},
+    {kGlasses, "drag glass to glass\n", "glassdoneButton", "GlassGrid", {}, "glass"},
 };
 
 class DinnerDone : public DinnerLevel, public ::testing::WithParamInterface<Done> {};
@@ -206,7 +217,10 @@ class DinnerDone : public DinnerLevel, public ::testing::WithParamInterface<Done
 TEST_P(DinnerDone, ClosesItsStageAndOpensTheNext) {
     const Done& d = GetParam();
     ASSERT_TRUE(playUntil(d.stage));
-    ASSERT_TRUE(play(std::string(d.before) + "tap " + d.button));
+    ASSERT_TRUE(play(d.before));
+    const std::string hint = std::string(d.kind) + "Hint";
+    EXPECT_TRUE(shown(hint + "2")) << "a free place shows its outline";
+    ASSERT_TRUE(play(std::string("tap ") + d.button));
     const int64_t pressed = click(d.button);
     ASSERT_GT(pressed, 0);
     EXPECT_FALSE(shown(d.closes));
@@ -218,8 +232,12 @@ TEST_P(DinnerDone, ClosesItsStageAndOpensTheNext) {
     EXPECT_FALSE(shown("done"));
     g.step();
     EXPECT_EQ(shown("done"), last);
-    // What was laid stays laid.
-    EXPECT_EQ(alpha("plate#1"), 255);
+    // What was laid stays laid; the outlines of the places left free go with the stage.
+    EXPECT_EQ(alpha(place(d.kind, 1)), 255);
+    EXPECT_EQ(alpha(place(d.kind, 2)), 0);
+    for (int i = 1; i <= 4; ++i) {
+        EXPECT_FALSE(shown(hint + std::to_string(i))) << i;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, DinnerDone, ::testing::ValuesIn(kDones),
