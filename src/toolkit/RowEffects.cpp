@@ -353,15 +353,10 @@ Effect count(int32_t ApplicatorListener::*counter) {
 
 Effect byCount(int32_t ApplicatorListener::*counter, std::vector<CountedStep> table) {
     Needs needs;
-    for (const CountedStep& s : table) needs = both(std::move(needs), allOf(s.effects));
+    for (const CountedStep& s : table) needs = both(std::move(needs), allOf(s.steps));
     return {[counter, table = std::move(table)](ApplicatorListener& self, tb::GameObject& target) {
-                const int32_t value = self.*counter;
-                for (const CountedStep& s : table) {
-                    if (value == s.count || (s.orMore && value > s.count)) {
-                        runEffects(s.effects, self, target);
-                        return;
-                    }
-                }
+                if (const CountedStep* s = stepFor(table, self.*counter))
+                    runEffects(s->steps, self, target);
             },
             std::move(needs)};
 }
