@@ -30,9 +30,14 @@ void dinnerTime::unlock() {
     SoundManager::instance().PlayOrderSound();
 }
 
+namespace {
+// Each of the cover, spoon and glass sets has four variants, one button each.
+constexpr size_t kVariants = 4;
+}  // namespace
+
 void dinnerTime::choose(const std::vector<tb::Ref<tb::GameObject>>& set, size_t i) {
     // A set with a missing item stops here, before the burst.
-    showOnly(set, i, kPlaces);
+    showOnly(set, i, kVariants);
     showlevelparticle(particle, {0, 0});
 }
 
@@ -41,7 +46,7 @@ namespace {
 // The candle has to be on the table before the child loses interest in the button just pressed.
 constexpr double kCandleArrivalSeconds = 1;
 
-std::string list(const ScreenContract& expect, const std::vector<tb::GameObject*>& objects) {
+std::string paths(const ScreenContract& expect, const std::vector<tb::GameObject*>& objects) {
     std::string out;
     for (const tb::GameObject* o : objects) out += (out.empty() ? "" : ", ") + expect.where(*o);
     return out;
@@ -63,9 +68,9 @@ void checkStartsHidden(ScreenContract& expect, const dinnerTime& level) {
         expect.startsActive(*lock, "Lock");
     expect.object("CoverGrid", level.CoverGrid);
     expect.object("PlatesGrid", level.PlatesGrid);
-    expect.objects("cover", level.cover, kPlaces);
-    expect.objects("spoon", level.spoon, kPlaces);
-    expect.objects("glass", level.glass, kPlaces);
+    expect.objects("cover", level.cover, kVariants);
+    expect.objects("spoon", level.spoon, kVariants);
+    expect.objects("glass", level.glass, kVariants);
 }
 
 void checkCandle(ScreenContract& expect, const dinnerTime& level) {
@@ -154,7 +159,7 @@ void checkSettings(ScreenContract& expect, const dinnerTime& level) {
                         kind + "\" (objects without a tool); a table has 4");
         if (out.size() > 1)
             expect.fail(std::to_string(out.size()) + " tools named \"" + kind + "\" start shown (" +
-                        list(expect, out) + "); only one of a kind may be out at a time");
+                        paths(expect, out) + "); only one of a kind may be out at a time");
     }
     const std::pair<const tb::Ref<tb::GameObject>*, const char*> marks[] = {
         {&level.SpoonMark, "spoon"}, {&level.glassMark, "glass"}};
@@ -185,7 +190,7 @@ void registerDinnerTime() {
                                                  {"glass", &dinnerTime::glass},
                                                  {"spoon", &dinnerTime::spoon}};
     for (const auto& [kind, set] : kinds) {
-        for (size_t i = 0; i < kPlaces; ++i) {
+        for (size_t i = 0; i < kVariants; ++i) {
             const bool praised = std::string(kind) == "cover" && i == 2;
             buttons.push_back({kind + std::to_string(i + 1), [set, i, praised](dinnerTime& l) {
                                    l.choose(l.*set, i);

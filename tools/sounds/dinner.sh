@@ -89,11 +89,11 @@ synth_to "$tmp/fwoomp.wav" synth 0.45 pinknoise gain -6 lowpass 900 lowpass 900 
 mix_to "$tmp/flame.wav" "$tmp/strike.wav" "$tmp/fwoomp.wav"
 finish dinner_flame "$tmp/flame.wav" -5 0.002 0.08
 
-# dinner_pop: the champagne opened for the table. A round cork pop, then a fizz of tiny bubbles
-# that fades away.
+# dinner_pop: the champagne opened for the table. A round cork pop, loudest, then a soft fizz of
+# tiny bubbles that fades away under it.
 synth_to "$tmp/pop.wav" synth 0.09 sine 620:180 fade h 0.001 fade l 0 0.09 0.09 pad 0 0.71
-synth_to "$tmp/pop_air.wav" synth 0.02 pinknoise gain -8 bandpass 1200 1k fade h 0.001 -0 0.015 pad 0 0.78
-synth_to "$tmp/fizz.wav" synth 0.7 whitenoise gain -10 highpass 4000 tremolo 41 70 tremolo 13 40 \
+synth_to "$tmp/pop_air.wav" synth 0.02 pinknoise gain -4 bandpass 1200 1k fade h 0.001 -0 0.015 pad 0 0.78
+synth_to "$tmp/fizz.wav" synth 0.7 whitenoise gain -22 highpass 3000 lowpass 9000 tremolo 41 70 tremolo 13 40 \
   fade q 0.05 -0 0.45 pad 0.1 0
 mix_to "$tmp/champagne.wav" "$tmp/pop.wav" "$tmp/pop_air.wav" "$tmp/fizz.wav"
 finish dinner_pop "$tmp/champagne.wav" -4 0.001 0.1
