@@ -242,3 +242,18 @@ TEST_P(DinnerDone, ClosesItsStageAndOpensTheNext) {
 
 INSTANTIATE_TEST_SUITE_P(Stages, DinnerDone, ::testing::ValuesIn(kDones),
                          [](const auto& info) { return std::string(info.param.button); });
+
+TEST_F(DinnerLevel, TheRoomsOwnSoundsComeWithTheirMoments) {
+    ASSERT_TRUE(playUntil(kSalad));
+    ASSERT_TRUE(play("drag salad to saladMark"));
+    std::vector<std::string> played;
+    for (const auto& v : g.h.session().recordedAudio()->voices)
+        if (v.clip.find("dinner_") != std::string::npos) played.push_back(v.clip);
+    // A scrape for each chair pushed in; each dish swishes in from the kitchen; the candle
+    // catches and the cork pops as they are set down.
+    const std::string s = "sound/dinner_";
+    EXPECT_EQ(played, (std::vector<std::string>{
+                          s + "chair.ogg", s + "chair.ogg", s + "chair.ogg", s + "chair.ogg",
+                          s + "whoosh.ogg", s + "flame.ogg", s + "whoosh.ogg", s + "pop.ogg",
+                          s + "whoosh.ogg", s + "whoosh.ogg"}));
+}
