@@ -252,8 +252,8 @@ TEST_F(DinnerLevel, TheRoomsOwnSoundsComeWithTheirMoments) {
     // A scrape for each chair pushed in; each dish swishes in from the kitchen; the candle
     // catches and the cork pops as they are set down.
     const std::string s = "sound/dinner_";
-    EXPECT_EQ(played, (std::vector<std::string>{
-                          s + "chair.ogg", s + "chair.ogg", s + "chair.ogg", s + "chair.ogg",
-                          s + "whoosh.ogg", s + "flame.ogg", s + "whoosh.ogg", s + "pop.ogg",
-                          s + "whoosh.ogg", s + "whoosh.ogg"}));
+    EXPECT_EQ(played, (std::vector<std::string>{s + "chair.ogg", s + "chair.ogg", s + "chair.ogg",
+                                                s + "chair.ogg", s + "whoosh.ogg", s + "flame.ogg",
+                                                s + "whoosh.ogg", s + "pop.ogg", s + "whoosh.ogg",
+                                                s + "whoosh.ogg"}));
 }
