@@ -189,7 +189,10 @@ void registerDinnerTime() {
     const std::pair<const char*, Set> kinds[] = {{"cover", &dinnerTime::cover},
                                                  {"glass", &dinnerTime::glass},
                                                  {"spoon", &dinnerTime::spoon}};
-    for (const auto& [kind, set] : kinds) {
+    for (const auto& entry : kinds) {
+        // Named rather than bound: clang 14 cannot capture a structured binding in a lambda.
+        const char* kind = entry.first;
+        const Set set = entry.second;
         for (size_t i = 0; i < kVariants; ++i) {
             const bool praised = std::string(kind) == "cover" && i == 2;
             buttons.push_back({kind + std::to_string(i + 1), [set, i, praised](dinnerTime& l) {
