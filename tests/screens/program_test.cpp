@@ -64,7 +64,9 @@ TEST(Program, BadArgumentsPrintUsageAndExitTwo) {
     }
 }
 
-TEST(Program, BrokenSceneDataExitsTwoWithOneLine) {
+// A screen's scene loads when it is first needed: a broken level stops the game, with one line
+// naming it, when the child opens that level; --check finds it without playing.
+TEST(Program, BrokenSceneDataExitsTwoWithOneLineWhenItsScreenIsNeeded) {
     TempDir dir;
     std::filesystem::copy(tbtest::assetsDir(), dir / "assets", std::filesystem::copy_options::recursive);
     std::ofstream(dir / "assets" / "scenes" / "level4.json") << "{ \"name\": \"level4\",\n \"components\": [ { \"type\": \"Canvas\", \"colour\": 1 } ] }";
@@ -73,10 +75,15 @@ TEST(Program, BrokenSceneDataExitsTwoWithOneLine) {
     EXPECT_NE(check.out.find("scenes/level4.json: object level4: component Canvas: field \"colour\": unknown field"),
               std::string::npos)
         << check.out;
-    const auto run = runProgram("--headless --assets " + (dir / "assets").string() + " --script " + writeScript(dir, "wait 1\n"));
+    const std::string assets = " --assets " + (dir / "assets").string() + " --script ";
+    const auto elsewhere = runProgram("--headless" + assets +
+                                      writeScript(dir, "tap John\nwait 2.1\ntap cookingfun\nwait 2.1\nexpect screen LEVEL0\n"));
+    EXPECT_EQ(elsewhere.status, 0) << elsewhere.err;
+    const auto run = runProgram("--headless" + assets + writeScript(dir, "tap John\nwait 2.1\ntap plantingTime\nwait 2.1\n"));
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(countLines(run.err, "\n"), 1) << run.err;
-    EXPECT_NE(run.err.find("scenes/level4.json"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("scenes/level4.json: object level4: component Canvas: field \"colour\""), std::string::npos)
+        << run.err;
 }
 
 TEST(Program, ABrokenPreferenceFileIsSetAsideWithAWarning) {

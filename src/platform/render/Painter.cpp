@@ -1,7 +1,8 @@
 // Draws the scene. The software renderer is slow at rotating and tinting, so a sprite that is
 // neither rotated nor tinted goes through the plain copy at its exact rasterised size, opaque
 // pictures are copied without blending, and mirrored sprites get a mirrored texture of their own
-// instead of a rotation.
+// instead of a rotation. Under an opaque full-screen background nothing else is cleared or
+// filled: each pixel is written about once a frame.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -16,6 +17,7 @@
 #include "platform/World.h"
 #include "platform/render/Pictures.h"
 #include "platform/render/Render.h"
+#include "platform/tween/Tween.h"
 
 namespace tb {
 namespace {
@@ -24,9 +26,16 @@ namespace {
 constexpr size_t kTextureBudget = 24u << 20;
 // A texture not drawn for this many frames is dropped even under the budget.
 constexpr int64_t kForgetAfterFrames = 600;
+// When a screen goes, textures at least this large that no remaining object shows are dropped at
+// once (its backgrounds); smaller ones, such as a particle's, wait for the age rule above.
+constexpr size_t kDropWithScreenBytes = 128u << 10;
+// A picture in motion whose nearest held size is smaller than this share of the wanted one is
+// rasterised again (larger, ahead of a growth) rather than stretched up blurred.
+constexpr float kStretchLimit = 0.9f;
 
 struct Texture {
     SDL_Texture* texture = nullptr;
+    std::string sprite;  // the picture's path; empty for texts
     int width = 0, height = 0;
     size_t bytes = 0;
     int64_t lastUsed = 0;
@@ -58,6 +67,27 @@ void flipSurface(SDL_Surface* s, bool flipX, bool flipY) {
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
 }
 
+// How much larger an object will be drawn by the scale tweens running on it and its parents, per
+// axis (1 when none grows it), so a growing picture is rasterised once at the size it reaches.
+Vec2 growthAhead(const GameObject& object) {
+    Vec2 g{1, 1};
+    for (const GameObject* o = &object; o; o = o->parent()) {
+        const auto* runner = o->findComponent<TweenRunner>();
+        if (!runner || !runner->enabled()) continue;
+        const Vec3 now = o->transform().localScale;
+        for (const Tween& t : runner->tweens()) {
+            if (t.paused || t.finished || t.request.kind != TweenKind::ScaleTo) continue;
+            auto grow = [](float current, float a, float b) {
+                const float c = std::abs(current);
+                return c > 1e-4f ? std::max(1.0f, std::max(std::abs(a), std::abs(b)) / c) : 1.0f;
+            };
+            g.x *= grow(now.x, t.from.x, t.to.x);
+            g.y *= grow(now.y, t.from.y, t.to.y);
+        }
+    }
+    return {std::min(g.x, 8.0f), std::min(g.y, 8.0f)};
+}
+
 std::string pictureKey(const std::string& path, int w, int h, bool fx, bool fy, bool fit) {
     return path + "|" + std::to_string(w) + "x" + std::to_string(h) + (fx ? "|fx" : "") +
            (fy ? "|fy" : "") + (fit ? "|fit" : "");
@@ -79,14 +109,15 @@ struct Painter::Impl {
     // For each picture (path and mirroring), the sizes held, to stretch the nearest one while an
     // object's size is still changing.
     std::unordered_map<std::string, std::vector<std::string>> sizesOf;
-    // A wanted size that is not held yet: the frame it was last asked for and for how many
-    // frames in a row.
-    struct Want {
+    // The drawn size of each image's object last frame: a size that changed since is in motion,
+    // and is stretched from what is held instead of rasterised at every step.
+    struct Motion {
+        Vec2 size;
         int64_t lastFrame = 0;
-        int streak = 0;
     };
-    std::unordered_map<std::string, Want> wanted;
+    std::unordered_map<const Image*, Motion> motion;
     std::unordered_set<std::string> rasterising;  // this frame's new sizes
+    bool screenWent = false;  // objects were removed since the last frame
     std::map<std::pair<std::string, int>, TTF_Font*> fonts;
     PaintStats* stats = nullptr;
     Uint32 opaqueFormat = SDL_PIXELFORMAT_ARGB8888;
@@ -112,11 +143,11 @@ struct Painter::Impl {
         for (auto& [key, t] : textures) SDL_DestroyTexture(t.texture);
         textures.clear();
         sizesOf.clear();
-        wanted.clear();
+        motion.clear();
     }
 
-    Texture* store(const std::string& key, const std::string& family, SDL_Surface* surface,
-                   bool opaque, bool bitmap = false) {
+    Texture* store(const std::string& key, const std::string& family, const std::string& sprite,
+                   SDL_Surface* surface, bool opaque, bool bitmap = false) {
         if (!surface) return nullptr;
         // Pixels in the layout the target has (no alpha for opaque pictures) take SDL's plain
         // copying blits; any other layout goes through its slow per-pixel conversion every frame.
@@ -135,6 +166,7 @@ struct Painter::Impl {
         if (auto old = textures.find(key); old != textures.end())
             SDL_DestroyTexture(old->second.texture);
         Texture t;
+        t.sprite = sprite;
         t.opaque = opaque;
         t.blending = !opaque;
         t.texture = tex;
@@ -196,9 +228,37 @@ struct Painter::Impl {
                        keys.end());
             it = keys.empty() ? sizesOf.erase(it) : std::next(it);
         }
-        for (auto it = wanted.begin(); it != wanted.end();)
-            it = frame - it->second.lastFrame > 2 ? wanted.erase(it) : std::next(it);
+        for (auto it = motion.begin(); it != motion.end();)
+            it = it->second.lastFrame < frame ? motion.erase(it) : std::next(it);
         stats->textureBytes = total;
+    }
+
+    // After a screen went: its large textures that no remaining object shows are freed now, not
+    // when the budget or the age rule gets to them.
+    void dropTexturesOfGoneObjects(const World& world) {
+        std::unordered_set<std::string> shown;
+        world.forEachObject([&](GameObject& o) {
+            if (o.destroyPending()) return;
+            for (const auto& c : o.components())
+                if (const auto* image = dynamic_cast<const Image*>(c.get()); image && !image->sprite.empty())
+                    shown.insert(image->sprite);
+        });
+        for (auto it = textures.begin(); it != textures.end();) {
+            const Texture& t = it->second;
+            if (!t.sprite.empty() && t.bytes >= kDropWithScreenBytes && !shown.count(t.sprite)) {
+                SDL_DestroyTexture(t.texture);
+                it = textures.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        for (auto it = sizesOf.begin(); it != sizesOf.end();) {
+            auto& keys = it->second;
+            keys.erase(std::remove_if(keys.begin(), keys.end(),
+                                      [&](const std::string& k) { return !textures.count(k); }),
+                       keys.end());
+            it = keys.empty() ? sizesOf.erase(it) : std::next(it);
+        }
     }
 
     TTF_Font* font(const std::string& path, int px) {
@@ -261,7 +321,7 @@ struct Painter::Impl {
             if (front) SDL_FreeSurface(front);
         }
         if (!surface) return nullptr;
-        Texture* t = store(key, "", surface, false);
+        Texture* t = store(key, "", "", surface, false);
         SDL_FreeSurface(surface);
         return t;
     }
@@ -275,6 +335,7 @@ struct Painter::Impl {
         int w = 0, h = 0;        // wanted pixel size
         int askW = 0, askH = 0;  // what to ask the rasteriser for
         bool rasterise = false;
+        bool fromDisk = false;  // the disk cache had it
         SDL_Surface* surface = nullptr;
     };
 
@@ -300,7 +361,7 @@ struct Painter::Impl {
             if (!j.texture) {
                 SDL_Surface* copy = SDL_DuplicateSurface(src->bitmap);
                 flipSurface(copy, fx, fy);
-                j.texture = store(j.key, "", copy, pictures::opaque(copy), true);
+                j.texture = store(j.key, "", img.sprite, copy, pictures::opaque(copy), true);
                 if (copy) SDL_FreeSurface(copy);
                 ++stats->decoded;
             }
@@ -310,36 +371,52 @@ struct Painter::Impl {
         j.h = std::max(1, static_cast<int>(std::lround(d.size.y * v.scale)));
         j.family = pictureKey(img.sprite, 0, 0, fx, fy, img.preserveAspect);
         j.key = pictureKey(img.sprite, j.w, j.h, fx, fy, img.preserveAspect);
+        Motion& m = motion[&img];
+        // Held still: drawn at this very size in the frame before too.
+        const bool still = m.lastFrame == frame - 1 && m.size == d.size;
+        m.size = d.size;
+        m.lastFrame = frame;
         if ((j.texture = find(j.key))) return;
         if (rasterising.count(j.key)) return;  // another object asked for it this frame
-        Want& want = wanted[j.key];
-        if (want.lastFrame != frame) {
-            want.streak = want.lastFrame == frame - 1 ? want.streak + 1 : 1;
-            want.lastFrame = frame;
-        }
-        Texture* near = exact ? nullptr : nearest(j.family, j.w, j.h);
-        if (near && want.streak < 2) {
-            j.texture = near;  // still changing size: stretch what we have
-            return;
-        }
-        j.rasterise = true;
         j.askW = j.w;
         j.askH = j.h;
+        if (!exact && !still) {
+            // A scale tween on the way: the size it will reach, so the picture is rasterised
+            // once for the whole growth instead of at every step.
+            const Vec2 g = growthAhead(*d.object);
+            const int aheadW = std::max(j.w, static_cast<int>(std::lround(j.w * g.x)));
+            const int aheadH = std::max(j.h, static_cast<int>(std::lround(j.h * g.y)));
+            Texture* near = nearest(j.family, aheadW, aheadH);
+            const bool growing = aheadW != j.w || aheadH != j.h;
+            if (near && (!growing || (near->width >= kStretchLimit * aheadW &&
+                                      near->height >= kStretchLimit * aheadH))) {
+                j.texture = near;  // still changing size: stretch what we have
+                return;
+            }
+            if (growing) {
+                j.askW = aheadW;
+                j.askH = aheadH;
+                j.key = pictureKey(img.sprite, aheadW, aheadH, fx, fy, img.preserveAspect);
+                if ((j.texture = find(j.key))) return;
+                if (rasterising.count(j.key)) return;
+            }
+        }
+        j.rasterise = true;
         rasterising.insert(j.key);
     }
 
     void rasteriseAll(std::vector<Job*>& jobs) {
         const int cores = pictures::workerThreads();
         auto work = [](Job& j, int threads) {
-            j.surface = pictures::rasterise(*j.source, j.askW, j.askH, threads);
+            j.surface = pictures::rasteriseCached(*j.source, j.askW, j.askH, threads, j.fromDisk);
             if (j.surface && !j.d->image->preserveAspect &&
-                (j.surface->w < j.w - 1 || j.surface->h < j.h - 1)) {
+                (j.surface->w < j.askW - 1 || j.surface->h < j.askH - 1)) {
                 // The picture's own proportions differ from its rectangle: rasterise it large
                 // enough to cover the rectangle and let the copy shrink the other side.
-                const bool wider = j.surface->w >= j.w - 1;
+                const bool wider = j.surface->w >= j.askW - 1;
                 SDL_FreeSurface(j.surface);
-                j.surface =
-                    pictures::rasterise(*j.source, wider ? 0 : j.w, wider ? j.h : 0, threads);
+                j.surface = pictures::rasteriseCached(*j.source, wider ? 0 : j.askW,
+                                                      wider ? j.askH : 0, threads, j.fromDisk);
             }
             const Drawable& d = *j.d;
             if (!d.rotated()) flipSurface(j.surface, d.flipX, d.flipY);
@@ -357,11 +434,12 @@ struct Painter::Impl {
                               [&](size_t i) { work(*small[i], 1); });
         for (Job* j : jobs) {
             if (j->surface) {
-                j->texture = store(j->key, j->family, j->surface, pictures::opaque(j->surface));
+                j->texture = store(j->key, j->family, j->d->image->sprite, j->surface,
+                                   pictures::opaque(j->surface));
                 SDL_FreeSurface(j->surface);
                 j->surface = nullptr;
             }
-            ++stats->rasterised;
+            ++(j->fromDisk ? stats->fromDisk : stats->rasterised);
         }
     }
 
@@ -418,6 +496,17 @@ struct Painter::Impl {
     void fill(const Drawable& d, const Viewport& v, Color color) {
         const Vec2 c = v.toOutput(d.centre);
         const float hw = d.size.x * v.scale / 2, hh = d.size.y * v.scale / 2;
+        ++stats->drawn;
+        if (!d.rotated()) {
+            // The plain fill: far cheaper than triangles, and unblended when opaque.
+            SDL_SetRenderDrawBlendMode(renderer, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, color.a);
+            const SDL_Rect r{static_cast<int>(std::lround(c.x - hw)), static_cast<int>(std::lround(c.y - hh)),
+                             static_cast<int>(std::lround(c.x + hw)) - static_cast<int>(std::lround(c.x - hw)),
+                             static_cast<int>(std::lround(c.y + hh)) - static_cast<int>(std::lround(c.y - hh))};
+            SDL_RenderFillRect(renderer, &r);
+            return;
+        }
         const float rad = d.angle * 3.14159265f / 180.0f;
         const float cs = std::cos(rad), sn = std::sin(rad);
         const SDL_Color sc{color.r, color.g, color.b, color.a};
@@ -428,12 +517,40 @@ struct Painter::Impl {
         const int order[6] = {0, 1, 2, 0, 2, 3};
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
         SDL_RenderGeometry(renderer, nullptr, corners, 4, order, 6);
-        ++stats->drawn;
+    }
+
+    // Whether the first thing drawn hides the whole canvas with opaque pixels (a full-screen
+    // background), so the canvas needs no clearing under it.
+    static bool coversCanvas(const Job& j) {
+        const Drawable& d = *j.d;
+        if (!d.image || d.rotated() || d.image->color.a != 255) return false;
+        if (!d.image->sprite.empty() && !(j.texture && j.texture->opaque && !d.image->preserveAspect))
+            return false;
+        const float left = d.centre.x - d.size.x / 2, right = d.centre.x + d.size.x / 2;
+        const float top = d.centre.y - d.size.y / 2, bottom = d.centre.y + d.size.y / 2;
+        return left <= 0.5f && top <= 0.5f && right >= kCanvasWidth - 0.5f && bottom >= kCanvasHeight - 0.5f;
+    }
+
+    // Black bars where the canvas does not reach the output's edges.
+    void clearBars(const SDL_Rect& canvas, const Viewport& v) {
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        const SDL_Rect bars[4] = {
+            {0, 0, v.outputWidth, canvas.y},
+            {0, canvas.y + canvas.h, v.outputWidth, v.outputHeight - canvas.y - canvas.h},
+            {0, canvas.y, canvas.x, canvas.h},
+            {canvas.x + canvas.w, canvas.y, v.outputWidth - canvas.x - canvas.w, canvas.h}};
+        for (const SDL_Rect& r : bars)
+            if (r.w > 0 && r.h > 0) SDL_RenderFillRect(renderer, &r);
     }
 
     void paint(const World& world, Viewport v, bool exact, PaintStats& s) {
         stats = &s;
         ++frame;
+        if (screenWent) {
+            screenWent = false;
+            dropTexturesOfGoneObjects(world);
+        }
         const auto drawables = collectDrawables(world);
         std::vector<Job> jobs;
         jobs.reserve(drawables.size());
@@ -454,15 +571,22 @@ struct Painter::Impl {
             if (!j.texture && !j.key.empty()) j.texture = find(j.key);
         rasterising.clear();
 
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderSetClipRect(renderer, nullptr);
-        SDL_RenderClear(renderer);
         SDL_Rect canvas{static_cast<int>(std::lround(v.offsetX)),
                         static_cast<int>(std::lround(v.offsetY)),
                         static_cast<int>(std::lround(kCanvasWidth * v.scale)),
                         static_cast<int>(std::lround(kCanvasHeight * v.scale))};
-        SDL_SetRenderDrawColor(renderer, 255, 244, 224, 255);
-        SDL_RenderFillRect(renderer, &canvas);
+        if (!jobs.empty() && coversCanvas(jobs.front())) {
+            clearBars(canvas, v);
+            s.canvasCleared = false;
+        } else {
+            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+            SDL_RenderClear(renderer);
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer, 255, 244, 224, 255);
+            SDL_RenderFillRect(renderer, &canvas);
+            s.canvasCleared = true;
+        }
         SDL_RenderSetClipRect(renderer, &canvas);
 
         for (Job& j : jobs) {
@@ -504,6 +628,10 @@ void Painter::paint(const World& world, Viewport viewport, bool exact) {
 
 void Painter::dropTextures() {
     impl_->drop();
+}
+
+void Painter::objectsRemoved() {
+    impl_->screenWent = true;
 }
 
 }  // namespace tb

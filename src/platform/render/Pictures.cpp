@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/Errors.h"
+#include "platform/render/PictureCache.h"
 #include "platform/render/Render.h"
 
 namespace tb {
@@ -77,6 +78,12 @@ std::unique_ptr<Source> decode(const std::string& bytes, const std::string& name
     }
     if (svgByName || looksLikeSvg(bytes)) {
         s->svg = true;
+        s->contentKey = pictureCache::contentKey(bytes);
+        // A picture of this very content decoded before: rasterising a probe would only repeat it.
+        if (pictureCache::knownGood(s->contentKey)) {
+            s->svgText = bytes;
+            return s;
+        }
         SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
         // Text with no <svg> element at all is refused before the rasteriser sees it (its parser
         // would keep a little memory for good on such a file).
@@ -87,6 +94,7 @@ std::unique_ptr<Source> decode(const std::string& bytes, const std::string& name
             s->error = "cannot decode the SVG picture \"" + name + "\" (" + SDL_GetError() + ")";
         } else {
             s->svgText = bytes;
+            pictureCache::rememberGood(s->contentKey);
         }
         if (probe) SDL_FreeSurface(probe);
         return s;
@@ -335,6 +343,19 @@ SDL_Surface* rasterise(const Source& source, int width, int height, int threads)
     return out;
 }
 
+SDL_Surface* rasteriseCached(const Source& source, int width, int height, int threads,
+                             bool& fromDisk) {
+    fromDisk = false;
+    if (!source.svg || source.svgText.empty()) return nullptr;
+    if (SDL_Surface* kept = pictureCache::find(source.contentKey, width, height)) {
+        fromDisk = true;
+        return kept;
+    }
+    SDL_Surface* made = rasterise(source, width, height, threads);
+    if (made) pictureCache::store(source.contentKey, width, height, made);
+    return made;
+}
+
 int workerThreads() {
     return std::clamp(SDL_GetCPUCount(), 1, 8);
 }
@@ -413,21 +434,16 @@ void checkPictureFile(const std::filesystem::path& file) {
     if (!s.error.empty()) throw LoadError(s.error);
 }
 
-void prewarmPictureChecks(const std::filesystem::path& folder) {
+void prewarmPictureChecks(const std::vector<std::filesystem::path>& files) {
     pictures::ensureImageInit();
     std::vector<std::filesystem::path> todo;
-    std::error_code ec;
-    for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
-         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-        if (!it->is_regular_file(ec)) continue;
-        const auto& p = it->path();
-        if (!pictures::hasExtension(p, ".svg") && !pictures::hasExtension(p, ".png")) continue;
+    for (const auto& p : files) {
         const std::string key = p.lexically_normal().string();
         auto found = pictures::cache().find(key);
         const auto version = pictures::versionOf(p);
         if (!version || (found != pictures::cache().end() && found->second.version == *version))
             continue;
-        todo.push_back(p);
+        if (std::find(todo.begin(), todo.end(), p) == todo.end()) todo.push_back(p);
     }
     if (todo.empty()) return;
     // Largest first, each worker taking the next file as it finishes: a few big backgrounds
@@ -437,7 +453,7 @@ void prewarmPictureChecks(const std::filesystem::path& folder) {
         return std::filesystem::file_size(a, sizeError) > std::filesystem::file_size(b, sizeError);
     });
     std::vector<std::unique_ptr<pictures::Source>> results(todo.size());
-    pictures::parallelFor(todo.size(), pictures::workerThreads(),
+    pictures::parallelFor(todo.size(), todo.size() < 3 ? 1 : pictures::workerThreads(),
                           [&](size_t i) { results[i] = pictures::decodeFile(todo[i]); });
     for (size_t i = 0; i < todo.size(); ++i) {
         if (auto version = pictures::versionOf(todo[i]))

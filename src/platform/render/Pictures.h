@@ -1,5 +1,6 @@
 #pragma once
 // Inside the drawing folder: decoding picture files once and rasterising SVGs at a pixel size.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -13,6 +14,7 @@ namespace tb::pictures {
 struct Source {
     bool svg = false;
     std::string svgText;
+    uint64_t contentKey = 0;        // of the SVG text, for the disk cache
     SDL_Surface* bitmap = nullptr;  // PNG and other bitmaps, owned
     std::string error;              // why it cannot be drawn, when it cannot
     ~Source();
@@ -29,6 +31,10 @@ const Source* loadBuiltin(const std::string& path);
 // Safe to call from several threads at once. With `threads` > 1 a large picture is cut into
 // bands rasterised side by side (where the picture allows it: see bandable).
 SDL_Surface* rasterise(const Source& source, int width, int height, int threads = 1);
+
+// The same, looked up in the disk cache first and kept there after; `fromDisk` tells which.
+SDL_Surface* rasteriseCached(const Source& source, int width, int height, int threads,
+                             bool& fromDisk);
 
 // Whether a picture draws the same when cut into bands: nothing in it is measured in percent
 // of the view (percent only in gradients of the shape's own box, and in stop offsets).

@@ -68,7 +68,9 @@ struct PaintStats {
     int rotated = 0;          // of which went through the rotating path
     int modulated = 0;        // of which were tinted or faded
     int rasterised = 0;       // SVG rasterisations (a steady frame has none)
+    int fromDisk = 0;         // rasterised pictures read back from the disk cache instead
     int decoded = 0;          // bitmap (PNG) textures made
+    bool canvasCleared = true;  // false when an opaque background covered the whole canvas
     size_t textureBytes = 0;  // held by the cache after the frame
 };
 
@@ -95,6 +97,9 @@ class Painter {
     const PaintStats& lastStats() const { return stats_; }
     // Drops every cached texture (the output was lost or resized a lot).
     void dropTextures();
+    // Objects were removed from the world: before the next frame, large textures that no
+    // remaining object shows (the backgrounds of a screen that went) are freed.
+    void objectsRemoved();
 
   private:
     struct Impl;
@@ -172,6 +177,7 @@ class RenderSystem : public System {
     void attach(Window* window);
     Window* window() const { return window_; }
     void draw(World&) override;
+    void objectRemoved(World&, GameObject&) override;
     // Whether a frame was stepped since the last present.
     bool framePending() const { return pending_; }
     // Draws the world into the window and shows it.
@@ -216,8 +222,14 @@ bool svgCanBeBanded(const std::string& svg);
 // costs nothing.
 void checkPictureFile(const std::filesystem::path& file);
 void checkFontFile(const std::filesystem::path& file);
-// Decodes every picture under `folder` in parallel ahead of the checks, which then only look
-// the answers up (start-up time).
-void prewarmPictureChecks(const std::filesystem::path& folder);
+// Decodes these pictures in parallel ahead of their checks, which then only look the answers up
+// (a screen's pictures when it is first needed).
+void prewarmPictureChecks(const std::vector<std::filesystem::path>& files);
+
+// Keeps rasterised pictures on disk in `folder` (empty: nowhere), so later runs and later visits
+// to a screen decode them instead of rasterising. The window mode uses the user's cache folder.
+void usePictureCache(const std::filesystem::path& folder);
+// The folder the window mode keeps pictures in (under the XDG cache folder; empty when unknown).
+std::filesystem::path defaultPictureCache();
 
 }  // namespace tb

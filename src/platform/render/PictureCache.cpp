@@ -1,0 +1,284 @@
+#include "platform/render/PictureCache.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/Paths.h"
+#include "platform/render/Render.h"
+
+namespace tb::pictureCache {
+namespace {
+
+// Format 1 of an entry: this header, then the pixels (rows of 32-bit RGBA, no padding) packed by
+// zlib, whose own check sum finds a damaged file.
+constexpr char kMagic[8] = {'T', 'B', 'P', 'I', 'C', '\0', '\1', '\0'};
+struct Header {
+    char magic[8];
+    uint64_t content;
+    int32_t askWidth, askHeight;
+    int32_t width, height;
+    uint32_t rasteriser;  // the SVG rasteriser's version: a newer one may draw differently
+    uint32_t unused;
+    uint64_t packedBytes;
+};
+static_assert(sizeof(Header) == 48);
+
+// Enough for every screen at a large full-screen size; older entries go first beyond it.
+constexpr uintmax_t kBudget = 128u << 20;
+constexpr int kLargestSide = 16384;
+
+std::filesystem::path gFolder;
+std::atomic<int> gHits{0}, gMisses{0}, gRejected{0}, gWritten{0};
+std::atomic<unsigned> gTemporaries{0};
+std::filesystem::path gPreparedFor;
+std::mutex gPrepareLock;
+
+uint32_t rasteriserVersion() {
+    const SDL_version* v = IMG_Linked_Version();
+    return static_cast<uint32_t>(v->major) << 16 | static_cast<uint32_t>(v->minor) << 8 | v->patch;
+}
+
+std::string hex(uint64_t v) {
+    char buf[17];
+    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(v));
+    return buf;
+}
+
+std::filesystem::path entryPath(uint64_t content, int w, int h) {
+    return gFolder / (hex(content) + "-" + std::to_string(w) + "x" + std::to_string(h) + ".tbpic");
+}
+
+std::filesystem::path markPath(uint64_t content) {
+    return gFolder / (hex(content) + "-" + std::to_string(rasteriserVersion()) + ".ok");
+}
+
+// The folder exists and was trimmed to the budget, once per run and folder.
+bool prepareFolder() {
+    std::lock_guard lock(gPrepareLock);
+    if (gPreparedFor == gFolder) return true;
+    std::error_code ec;
+    std::filesystem::create_directories(gFolder, ec);
+    if (!std::filesystem::is_directory(gFolder, ec)) return false;
+    gPreparedFor = gFolder;
+    trim(kBudget);
+    return true;
+}
+
+// Writes a whole file under a temporary name and renames it into place. A crash leaves at most a
+// temporary file (trimmed later); a torn write after power loss fails the entry's check sum.
+bool writeAtomically(const std::filesystem::path& file, const void* head, size_t headBytes,
+                     const void* body, size_t bodyBytes) {
+    if (!prepareFolder()) return false;
+    const auto temporary =
+        file.string() + ".tmp" + std::to_string(getpid()) + "-" + std::to_string(gTemporaries++);
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (!out) return false;
+        out.write(static_cast<const char*>(head), static_cast<std::streamsize>(headBytes));
+        if (bodyBytes) out.write(static_cast<const char*>(body), static_cast<std::streamsize>(bodyBytes));
+        out.close();
+        if (!out) {
+            std::error_code ec;
+            std::filesystem::remove(temporary, ec);
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temporary, file, ec);
+    if (ec) std::filesystem::remove(temporary, ec);
+    return !ec;
+}
+
+void reject(const std::filesystem::path& file) {
+    std::error_code ec;
+    std::filesystem::remove(file, ec);
+    ++gRejected;
+}
+
+}  // namespace
+
+void setFolder(std::filesystem::path folder) {
+    std::lock_guard lock(gPrepareLock);
+    gFolder = std::move(folder);
+    gPreparedFor.clear();
+    gHits = gMisses = gRejected = gWritten = 0;
+}
+
+const std::filesystem::path& folder() {
+    return gFolder;
+}
+
+bool enabled() {
+    return !gFolder.empty();
+}
+
+uint64_t contentKey(std::string_view bytes) {
+    // Only a cache key: a clash would need two pictures of the same length and 64-bit hash.
+    return std::hash<std::string_view>{}(bytes) ^ (static_cast<uint64_t>(bytes.size()) << 1);
+}
+
+SDL_Surface* find(uint64_t content, int askWidth, int askHeight) {
+    if (!enabled()) return nullptr;
+    const auto file = entryPath(content, askWidth, askHeight);
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        ++gMisses;
+        return nullptr;
+    }
+    Header h{};
+    in.read(reinterpret_cast<char*>(&h), sizeof h);
+    const bool sane = in && std::memcmp(h.magic, kMagic, sizeof kMagic) == 0 && h.content == content &&
+                      h.askWidth == askWidth && h.askHeight == askHeight &&
+                      h.rasteriser == rasteriserVersion() && h.width > 0 && h.height > 0 &&
+                      h.width <= kLargestSide && h.height <= kLargestSide &&
+                      h.packedBytes > 0 && h.packedBytes < (1ull << 31);
+    if (!sane) {
+        reject(file);
+        return nullptr;
+    }
+    std::vector<Bytef> packed(h.packedBytes);
+    in.read(reinterpret_cast<char*>(packed.data()), static_cast<std::streamsize>(packed.size()));
+    if (!in || in.peek() != std::char_traits<char>::eof()) {
+        reject(file);
+        return nullptr;
+    }
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, h.width, h.height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return nullptr;
+    const size_t rowBytes = static_cast<size_t>(h.width) * 4;
+    const size_t bytes = rowBytes * static_cast<size_t>(h.height);
+    std::vector<Bytef> pixels;
+    const bool packedRows = static_cast<size_t>(s->pitch) == rowBytes;
+    if (!packedRows) pixels.resize(bytes);
+    Bytef* out = packedRows ? static_cast<Bytef*>(s->pixels) : pixels.data();
+    uLongf outBytes = static_cast<uLongf>(bytes);
+    const int rc = uncompress(out, &outBytes, packed.data(), static_cast<uLong>(packed.size()));
+    if (rc != Z_OK || outBytes != bytes) {
+        SDL_FreeSurface(s);
+        reject(file);
+        return nullptr;
+    }
+    if (!packedRows)
+        for (int y = 0; y < h.height; ++y)
+            std::memcpy(static_cast<Uint8*>(s->pixels) + y * s->pitch, pixels.data() + y * rowBytes, rowBytes);
+    // Used entries look new, so trimming drops the ones no screen asks for any more.
+    std::error_code ec;
+    std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now(), ec);
+    ++gHits;
+    return s;
+}
+
+bool store(uint64_t content, int askWidth, int askHeight, SDL_Surface* surface) {
+    if (!enabled() || !surface || surface->w <= 0 || surface->h <= 0) return false;
+    SDL_Surface* rgba = surface->format->format == SDL_PIXELFORMAT_RGBA32
+                            ? surface
+                            : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!rgba) return false;
+    const size_t rowBytes = static_cast<size_t>(rgba->w) * 4;
+    std::vector<Bytef> rows;
+    const Bytef* pixels = static_cast<const Bytef*>(rgba->pixels);
+    if (static_cast<size_t>(rgba->pitch) != rowBytes) {
+        rows.resize(rowBytes * static_cast<size_t>(rgba->h));
+        for (int y = 0; y < rgba->h; ++y)
+            std::memcpy(rows.data() + y * rowBytes, static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch,
+                        rowBytes);
+        pixels = rows.data();
+    }
+    const uLong bytes = static_cast<uLong>(rowBytes * static_cast<size_t>(rgba->h));
+    std::vector<Bytef> packed(compressBound(bytes));
+    uLongf packedBytes = static_cast<uLongf>(packed.size());
+    // The fastest level: flat art packs well even so, and the first start should not wait on it.
+    const int rc = compress2(packed.data(), &packedBytes, pixels, bytes, Z_BEST_SPEED);
+    Header h{};
+    std::memcpy(h.magic, kMagic, sizeof kMagic);
+    h.content = content;
+    h.askWidth = askWidth;
+    h.askHeight = askHeight;
+    h.width = rgba->w;
+    h.height = rgba->h;
+    h.rasteriser = rasteriserVersion();
+    h.packedBytes = packedBytes;
+    if (rgba != surface) SDL_FreeSurface(rgba);
+    if (rc != Z_OK) return false;
+    if (!writeAtomically(entryPath(content, askWidth, askHeight), &h, sizeof h, packed.data(), packedBytes))
+        return false;
+    ++gWritten;
+    return true;
+}
+
+bool knownGood(uint64_t content) {
+    if (!enabled()) return false;
+    std::error_code ec;
+    return std::filesystem::is_regular_file(markPath(content), ec);
+}
+
+void rememberGood(uint64_t content) {
+    if (!enabled()) return;
+    const char nothing = 0;
+    writeAtomically(markPath(content), &nothing, 0, nullptr, 0);
+}
+
+Counters counters() {
+    return {gHits.load(), gMisses.load(), gRejected.load(), gWritten.load()};
+}
+
+void trim(uintmax_t budget) {
+    if (!enabled()) return;
+    struct Entry {
+        std::filesystem::file_time_type time;
+        uintmax_t bytes;
+        std::filesystem::path path;
+    };
+    std::vector<Entry> entries;
+    uintmax_t total = 0;
+    const auto now = std::filesystem::file_time_type::clock::now();
+    std::error_code ec;
+    for (auto it = std::filesystem::directory_iterator(gFolder, ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        std::error_code e;
+        if (!it->is_regular_file(e)) continue;
+        const auto time = it->last_write_time(e);
+        const uintmax_t bytes = it->file_size(e);
+        if (e) continue;
+        // A temporary file left by a run that stopped halfway through writing it.
+        if (it->path().string().find(".tmp") != std::string::npos) {
+            if (now - time > std::chrono::minutes(10)) std::filesystem::remove(it->path(), e);
+            continue;
+        }
+        entries.push_back({time, bytes, it->path()});
+        total += bytes;
+    }
+    if (total <= budget) return;
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.time < b.time; });
+    for (const Entry& e : entries) {
+        if (total <= budget) break;
+        std::error_code removeError;
+        if (std::filesystem::remove(e.path, removeError)) total -= e.bytes;
+    }
+}
+
+}  // namespace tb::pictureCache
+
+namespace tb {
+
+void usePictureCache(const std::filesystem::path& folder) {
+    pictureCache::setFolder(folder);
+}
+
+std::filesystem::path defaultPictureCache() {
+    const auto base = cacheDir();
+    return base.empty() ? base : base / "pictures";
+}
+
+}  // namespace tb
