@@ -39,6 +39,7 @@ TemplateLibrary::AssetCheck assetDecodingCheck(const std::filesystem::path&) {
 }
 
 Session::Session(SessionOptions options) : options_(std::move(options)) {
+    usePictureCache(options_.pictureCache);
     Trace& trace = Trace::global();
     trace.clear();
     trace.setPrinting(options_.trace);

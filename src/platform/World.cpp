@@ -387,6 +387,7 @@ void World::startAndUpdate() {
 }
 
 void World::step() {
+    const auto started = frameTimed ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
     ++frame_;
     keys_.beginFrame();
     for (auto& s : systems_) s->contacts(*this);
@@ -403,6 +404,7 @@ void World::step() {
                                    }),
                     routines_.end());
     draw();
+    if (frameTimed) frameTimed(std::chrono::steady_clock::now() - started);
 }
 
 void World::draw() {

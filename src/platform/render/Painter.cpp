@@ -5,6 +5,9 @@
 // filled: each pixel is written about once a frame.
 #include <SDL.h>
 #include <SDL_ttf.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -93,6 +96,22 @@ std::string pictureKey(const std::string& path, int w, int h, bool fx, bool fy, 
            (fy ? "|fy" : "") + (fit ? "|fit" : "");
 }
 
+// Pictures of a screen are megabytes each and go when the screen goes. glibc's allocator maps such
+// blocks on their own, but after the first is freed it raises its threshold and serves the next
+// ones from the heap, which seldom shrinks: each screen change then left its pictures' memory
+// behind. A fixed threshold keeps them mapped, so freeing them gives the memory back; fewer
+// arenas keep the picture workers' allocations from being held in one arena per thread.
+void keepLargePicturesMapped() {
+#ifdef __GLIBC__
+    static const bool once = [] {
+        mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+        mallopt(M_ARENA_MAX, 2);
+        return true;
+    }();
+    (void)once;
+#endif
+}
+
 // Light text gets a dark outline and dark text a light one, so words read on any background.
 Color outlineFor(Color c) {
     const int luma = (c.r * 299 + c.g * 587 + c.b * 114) / 1000;
@@ -124,6 +143,7 @@ struct Painter::Impl {
     bool software = false;  // SDL's software renderer
 
     Impl(SDL_Renderer* r, const TemplateLibrary& a, Uint32 target) : renderer(r), assets(a) {
+        keepLargePicturesMapped();
         SDL_RendererInfo info;
         software = SDL_GetRendererInfo(r, &info) == 0 && std::string(info.name) == "software";
         // Opaque pictures are kept in the pixel layout of what is drawn on: the window's, or the
@@ -146,17 +166,77 @@ struct Painter::Impl {
         motion.clear();
     }
 
+    // A texture of the pixels in `format`. The software renderer's textures are plain memory,
+    // so the pixels are converted straight into them: a full-screen picture then never has a
+    // converted copy of itself beside it (3 MiB less at the peak of every screen change).
+    SDL_Texture* makeTexture(SDL_Surface* surface, Uint32 format) {
+        const int w = surface->w, h = surface->h;
+        if (surface->format->format == format) {
+            SDL_Texture* tex = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STATIC, w, h);
+            if (tex && SDL_UpdateTexture(tex, nullptr, surface->pixels, surface->pitch) != 0) {
+                SDL_DestroyTexture(tex);
+                tex = nullptr;
+            }
+            return tex;
+        }
+        if (software) {
+            SDL_Texture* tex = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, w, h);
+            void* pixels = nullptr;
+            int pitch = 0;
+            if (tex && SDL_LockTexture(tex, nullptr, &pixels, &pitch) == 0) {
+                const int rc = SDL_ConvertPixels(w, h, surface->format->format, surface->pixels,
+                                                 surface->pitch, format, pixels, pitch);
+                SDL_UnlockTexture(tex);
+                if (rc == 0) return tex;
+            }
+            if (tex) SDL_DestroyTexture(tex);
+        }
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, format, 0);
+        if (!converted) return nullptr;
+        SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer, converted);
+        SDL_FreeSurface(converted);
+        return tex;
+    }
+
+    // Pixels in the layout the target has (no alpha for opaque pictures) take SDL's plain
+    // copying blits; any other layout goes through its slow per-pixel conversion every frame.
+    Uint32 formatFor(bool opaque) const {
+        return opaque ? opaqueFormat : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
+    }
+
     Texture* store(const std::string& key, const std::string& family, const std::string& sprite,
                    SDL_Surface* surface, bool opaque, bool bitmap = false) {
         if (!surface) return nullptr;
-        // Pixels in the layout the target has (no alpha for opaque pictures) take SDL's plain
-        // copying blits; any other layout goes through its slow per-pixel conversion every frame.
-        const Uint32 want = opaque ? opaqueFormat : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
-        SDL_Surface* converted =
-            surface->format->format == want ? nullptr : SDL_ConvertSurfaceFormat(surface, want, 0);
-        SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer, converted ? converted : surface);
-        if (converted) SDL_FreeSurface(converted);
-        if (!tex) return nullptr;
+        SDL_Texture* tex = makeTexture(surface, formatFor(opaque));
+        return tex ? hold(key, family, sprite, tex, surface->w, surface->h, opaque, bitmap) : nullptr;
+    }
+
+    // A picture the disk cache kept, unpacked straight into the texture's memory where the
+    // renderer's textures are plain memory in the cache's layout (the software renderer), so
+    // no full-screen copy of it is ever made beside the texture.
+    Texture* storeKept(const std::string& key, const std::string& family, const std::string& sprite,
+                       pictures::Raster& raster) {
+        const pictureCache::Entry& kept = *raster.kept;
+        const Uint32 format = formatFor(kept.opaque);
+        // Opaque pixels read the same with their alpha byte taken as padding.
+        const bool sameLayout = format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888;
+        if (software && sameLayout) {
+            SDL_Texture* tex = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, kept.width, kept.height);
+            void* pixels = nullptr;
+            int pitch = 0;
+            if (tex && SDL_LockTexture(tex, nullptr, &pixels, &pitch) == 0) {
+                const bool ok = pictureCache::unpack(kept, pixels, pitch);
+                SDL_UnlockTexture(tex);
+                if (ok) return hold(key, family, sprite, tex, kept.width, kept.height, kept.opaque, false);
+            }
+            if (tex) SDL_DestroyTexture(tex);
+            return nullptr;
+        }
+        return store(key, family, sprite, raster.toSurface(), kept.opaque);
+    }
+
+    Texture* hold(const std::string& key, const std::string& family, const std::string& sprite, SDL_Texture* tex,
+                  int width, int height, bool opaque, bool bitmap) {
         SDL_SetTextureBlendMode(tex, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         // Rasterised pictures are drawn at their own size, where filtering changes nothing; what
         // is left is turning and stretching things in motion, which the software renderer
@@ -170,9 +250,9 @@ struct Painter::Impl {
         t.opaque = opaque;
         t.blending = !opaque;
         t.texture = tex;
-        t.width = surface->w;
-        t.height = surface->h;
-        t.bytes = static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h) * 4;
+        t.width = width;
+        t.height = height;
+        t.bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
         t.lastUsed = frame;
         auto [it, inserted] = textures.insert_or_assign(key, t);
         if (inserted && !family.empty()) sizesOf[family].push_back(key);
@@ -221,13 +301,7 @@ struct Painter::Impl {
             SDL_DestroyTexture(it->second.texture);
             textures.erase(it);
         }
-        for (auto it = sizesOf.begin(); it != sizesOf.end();) {
-            auto& keys = it->second;
-            keys.erase(std::remove_if(keys.begin(), keys.end(),
-                                      [&](const std::string& k) { return !textures.count(k); }),
-                       keys.end());
-            it = keys.empty() ? sizesOf.erase(it) : std::next(it);
-        }
+        forgetSizesNotHeld();
         for (auto it = motion.begin(); it != motion.end();)
             it = it->second.lastFrame < frame ? motion.erase(it) : std::next(it);
         stats->textureBytes = total;
@@ -252,6 +326,15 @@ struct Painter::Impl {
                 ++it;
             }
         }
+        forgetSizesNotHeld();
+#ifdef __GLIBC__
+        // The screen that went is given back to the system before the next one is drawn, so
+        // the two never take memory at the same time.
+        malloc_trim(0);
+#endif
+    }
+
+    void forgetSizesNotHeld() {
         for (auto it = sizesOf.begin(); it != sizesOf.end();) {
             auto& keys = it->second;
             keys.erase(std::remove_if(keys.begin(), keys.end(),
@@ -335,8 +418,7 @@ struct Painter::Impl {
         int w = 0, h = 0;        // wanted pixel size
         int askW = 0, askH = 0;  // what to ask the rasteriser for
         bool rasterise = false;
-        bool fromDisk = false;  // the disk cache had it
-        SDL_Surface* surface = nullptr;
+        pictures::Raster raster;
     };
 
     void plan(Job& j, const Viewport& v, bool exact) {
@@ -408,18 +490,16 @@ struct Painter::Impl {
     void rasteriseAll(std::vector<Job*>& jobs) {
         const int cores = pictures::workerThreads();
         auto work = [](Job& j, int threads) {
-            j.surface = pictures::rasteriseCached(*j.source, j.askW, j.askH, threads, j.fromDisk);
-            if (j.surface && !j.d->image->preserveAspect &&
-                (j.surface->w < j.askW - 1 || j.surface->h < j.askH - 1)) {
+            j.raster = pictures::rasteriseCached(*j.source, j.askW, j.askH, threads);
+            if (!j.raster.empty() && !j.d->image->preserveAspect &&
+                (j.raster.width() < j.askW - 1 || j.raster.height() < j.askH - 1)) {
                 // The picture's own proportions differ from its rectangle: rasterise it large
                 // enough to cover the rectangle and let the copy shrink the other side.
-                const bool wider = j.surface->w >= j.askW - 1;
-                SDL_FreeSurface(j.surface);
-                j.surface = pictures::rasteriseCached(*j.source, wider ? 0 : j.askW,
-                                                      wider ? j.askH : 0, threads, j.fromDisk);
+                const bool wider = j.raster.width() >= j.askW - 1;
+                j.raster = pictures::rasteriseCached(*j.source, wider ? 0 : j.askW, wider ? j.askH : 0, threads);
             }
             const Drawable& d = *j.d;
-            if (!d.rotated()) flipSurface(j.surface, d.flipX, d.flipY);
+            if (!d.rotated() && (d.flipX || d.flipY)) flipSurface(j.raster.toSurface(), d.flipX, d.flipY);
         };
         // Large pictures (backgrounds) are cut into bands over every core, one after the other;
         // the many small ones share the cores a picture each.
@@ -433,13 +513,13 @@ struct Painter::Impl {
         pictures::parallelFor(small.size(), small.size() < 3 ? 1 : cores,
                               [&](size_t i) { work(*small[i], 1); });
         for (Job* j : jobs) {
-            if (j->surface) {
-                j->texture = store(j->key, j->family, j->d->image->sprite, j->surface,
-                                   pictures::opaque(j->surface));
-                SDL_FreeSurface(j->surface);
-                j->surface = nullptr;
-            }
-            ++(j->fromDisk ? stats->fromDisk : stats->rasterised);
+            const bool fromDisk = j->raster.kept.has_value();
+            if (fromDisk)
+                j->texture = storeKept(j->key, j->family, j->d->image->sprite, j->raster);
+            else if (SDL_Surface* s = j->raster.surface)
+                j->texture = store(j->key, j->family, j->d->image->sprite, s, pictures::opaque(s));
+            j->raster = {};
+            ++(fromDisk ? stats->fromDisk : stats->rasterised);
         }
     }
 

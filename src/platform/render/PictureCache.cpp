@@ -21,16 +21,17 @@
 namespace tb::pictureCache {
 namespace {
 
-// Format 1 of an entry: this header, then the pixels (rows of 32-bit RGBA, no padding) packed by
-// zlib, whose own check sum finds a damaged file.
-constexpr char kMagic[8] = {'T', 'B', 'P', 'I', 'C', '\0', '\1', '\0'};
+// Format 2 of an entry: this header, then the pixels (rows of 32-bit ARGB, the layout textures
+// are made in, no padding) packed by zlib, whose own check sum finds a damaged file.
+constexpr char kMagic[8] = {'T', 'B', 'P', 'I', 'C', '\0', '\2', '\0'};
+constexpr uint32_t kOpaque = 1;
 struct Header {
     char magic[8];
     uint64_t content;
     int32_t askWidth, askHeight;
     int32_t width, height;
     uint32_t rasteriser;  // the SVG rasteriser's version: a newer one may draw differently
-    uint32_t unused;
+    uint32_t flags;       // kOpaque: every pixel is opaque
     uint64_t packedBytes;
 };
 static_assert(sizeof(Header) == 48);
@@ -129,88 +130,99 @@ uint64_t contentKey(std::string_view bytes) {
     return std::hash<std::string_view>{}(bytes) ^ (static_cast<uint64_t>(bytes.size()) << 1);
 }
 
-SDL_Surface* find(uint64_t content, int askWidth, int askHeight) {
-    if (!enabled()) return nullptr;
+std::optional<Entry> find(uint64_t content, int askWidth, int askHeight) {
+    if (!enabled()) return std::nullopt;
     const auto file = entryPath(content, askWidth, askHeight);
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         ++gMisses;
-        return nullptr;
+        return std::nullopt;
     }
     Header h{};
     in.read(reinterpret_cast<char*>(&h), sizeof h);
     const bool sane = in && std::memcmp(h.magic, kMagic, sizeof kMagic) == 0 && h.content == content &&
                       h.askWidth == askWidth && h.askHeight == askHeight &&
                       h.rasteriser == rasteriserVersion() && h.width > 0 && h.height > 0 &&
-                      h.width <= kLargestSide && h.height <= kLargestSide &&
-                      h.packedBytes > 0 && h.packedBytes < (1ull << 31);
+                      h.width <= kLargestSide && h.height <= kLargestSide && h.packedBytes > 0 &&
+                      h.packedBytes < (1ull << 31);
     if (!sane) {
         reject(file);
-        return nullptr;
+        return std::nullopt;
     }
-    std::vector<Bytef> packed(h.packedBytes);
-    in.read(reinterpret_cast<char*>(packed.data()), static_cast<std::streamsize>(packed.size()));
+    Entry e;
+    e.content = content;
+    e.askWidth = askWidth;
+    e.askHeight = askHeight;
+    e.width = h.width;
+    e.height = h.height;
+    e.opaque = (h.flags & kOpaque) != 0;
+    e.packed.resize(h.packedBytes);
+    in.read(reinterpret_cast<char*>(e.packed.data()), static_cast<std::streamsize>(e.packed.size()));
     if (!in || in.peek() != std::char_traits<char>::eof()) {
         reject(file);
-        return nullptr;
+        return std::nullopt;
     }
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, h.width, h.height, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!s) return nullptr;
-    const size_t rowBytes = static_cast<size_t>(h.width) * 4;
-    const size_t bytes = rowBytes * static_cast<size_t>(h.height);
-    std::vector<Bytef> pixels;
-    const bool packedRows = static_cast<size_t>(s->pitch) == rowBytes;
-    if (!packedRows) pixels.resize(bytes);
-    Bytef* out = packedRows ? static_cast<Bytef*>(s->pixels) : pixels.data();
-    uLongf outBytes = static_cast<uLongf>(bytes);
-    const int rc = uncompress(out, &outBytes, packed.data(), static_cast<uLong>(packed.size()));
-    if (rc != Z_OK || outBytes != bytes) {
-        SDL_FreeSurface(s);
-        reject(file);
-        return nullptr;
-    }
-    if (!packedRows)
-        for (int y = 0; y < h.height; ++y)
-            std::memcpy(static_cast<Uint8*>(s->pixels) + y * s->pitch, pixels.data() + y * rowBytes, rowBytes);
     // Used entries look new, so trimming drops the ones no screen asks for any more.
     std::error_code ec;
     std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now(), ec);
     ++gHits;
+    return e;
+}
+
+bool unpack(const Entry& e, void* pixels, int pitch) {
+    const size_t rowBytes = static_cast<size_t>(e.width) * 4;
+    const size_t bytes = rowBytes * static_cast<size_t>(e.height);
+    std::vector<Bytef> rows;
+    const bool packedRows = static_cast<size_t>(pitch) == rowBytes;
+    if (!packedRows) rows.resize(bytes);
+    Bytef* out = packedRows ? static_cast<Bytef*>(pixels) : rows.data();
+    uLongf outBytes = static_cast<uLongf>(bytes);
+    const int rc = uncompress(out, &outBytes, e.packed.data(), static_cast<uLong>(e.packed.size()));
+    if (rc != Z_OK || outBytes != bytes) {
+        reject(entryPath(e.content, e.askWidth, e.askHeight));
+        return false;
+    }
+    if (!packedRows)
+        for (int y = 0; y < e.height; ++y)
+            std::memcpy(static_cast<Uint8*>(pixels) + static_cast<size_t>(y) * static_cast<size_t>(pitch),
+                        rows.data() + y * rowBytes, rowBytes);
+    return true;
+}
+
+SDL_Surface* unpackSurface(const Entry& e) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, e.width, e.height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (s && !unpack(e, s->pixels, s->pitch)) {
+        SDL_FreeSurface(s);
+        return nullptr;
+    }
     return s;
 }
 
 bool store(uint64_t content, int askWidth, int askHeight, SDL_Surface* surface) {
     if (!enabled() || !surface || surface->w <= 0 || surface->h <= 0) return false;
-    SDL_Surface* rgba = surface->format->format == SDL_PIXELFORMAT_RGBA32
-                            ? surface
-                            : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
-    if (!rgba) return false;
-    const size_t rowBytes = static_cast<size_t>(rgba->w) * 4;
-    std::vector<Bytef> rows;
-    const Bytef* pixels = static_cast<const Bytef*>(rgba->pixels);
-    if (static_cast<size_t>(rgba->pitch) != rowBytes) {
-        rows.resize(rowBytes * static_cast<size_t>(rgba->h));
-        for (int y = 0; y < rgba->h; ++y)
-            std::memcpy(rows.data() + y * rowBytes, static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch,
-                        rowBytes);
-        pixels = rows.data();
-    }
-    const uLong bytes = static_cast<uLong>(rowBytes * static_cast<size_t>(rgba->h));
+    const size_t rowBytes = static_cast<size_t>(surface->w) * 4;
+    const uLong bytes = static_cast<uLong>(rowBytes * static_cast<size_t>(surface->h));
+    std::vector<Bytef> pixels(bytes);
+    if (SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels, surface->pitch,
+                          SDL_PIXELFORMAT_ARGB8888, pixels.data(), static_cast<int>(rowBytes)) != 0)
+        return false;
+    bool opaque = true;
+    for (size_t i = 3; i < pixels.size() && opaque; i += 4) opaque = pixels[i] == 0xff;  // ARGB: alpha last in memory
     std::vector<Bytef> packed(compressBound(bytes));
     uLongf packedBytes = static_cast<uLongf>(packed.size());
     // The fastest level: flat art packs well even so, and the first start should not wait on it.
-    const int rc = compress2(packed.data(), &packedBytes, pixels, bytes, Z_BEST_SPEED);
+    const int rc = compress2(packed.data(), &packedBytes, pixels.data(), bytes, Z_BEST_SPEED);
+    if (rc != Z_OK) return false;
     Header h{};
     std::memcpy(h.magic, kMagic, sizeof kMagic);
     h.content = content;
     h.askWidth = askWidth;
     h.askHeight = askHeight;
-    h.width = rgba->w;
-    h.height = rgba->h;
+    h.width = surface->w;
+    h.height = surface->h;
     h.rasteriser = rasteriserVersion();
+    h.flags = opaque ? kOpaque : 0;
     h.packedBytes = packedBytes;
-    if (rgba != surface) SDL_FreeSurface(rgba);
-    if (rc != Z_OK) return false;
     if (!writeAtomically(entryPath(content, askWidth, askHeight), &h, sizeof h, packed.data(), packedBytes))
         return false;
     ++gWritten;

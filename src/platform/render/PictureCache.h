@@ -9,7 +9,9 @@
 // missing, unwritable or full of junk, pictures are rasterised as if there were no cache.
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string_view>
+#include <vector>
 
 struct SDL_Surface;
 
@@ -23,9 +25,23 @@ bool enabled();
 // The key of a picture's content.
 uint64_t contentKey(std::string_view bytes);
 
-// The rasterised picture kept for this content and asked size (32-bit RGBA), or nullptr. The
-// caller owns the surface. Safe to call from several threads at once.
-SDL_Surface* find(uint64_t content, int askWidth, int askHeight);
+// A rasterised picture as kept on disk: its size, whether every pixel is opaque, and its pixels
+// (32-bit ARGB) still packed.
+struct Entry {
+    uint64_t content = 0;
+    int askWidth = 0, askHeight = 0;
+    int width = 0, height = 0;
+    bool opaque = false;
+    std::vector<unsigned char> packed;
+};
+
+// The entry kept for this content and asked size, or nothing. Safe from several threads at once.
+std::optional<Entry> find(uint64_t content, int askWidth, int askHeight);
+// Unpacks an entry's pixels into rows of `pitch` bytes (32-bit ARGB); false, and the entry is
+// removed from the disk, when its pixels are damaged.
+bool unpack(const Entry& entry, void* pixels, int pitch);
+// The same into a new surface (SDL_PIXELFORMAT_ARGB8888, the caller frees it), or nullptr.
+SDL_Surface* unpackSurface(const Entry& entry);
 // Keeps a rasterised picture; false when it could not be written. Safe from several threads.
 bool store(uint64_t content, int askWidth, int askHeight, SDL_Surface* surface);
 

@@ -343,17 +343,49 @@ SDL_Surface* rasterise(const Source& source, int width, int height, int threads)
     return out;
 }
 
-SDL_Surface* rasteriseCached(const Source& source, int width, int height, int threads,
-                             bool& fromDisk) {
-    fromDisk = false;
-    if (!source.svg || source.svgText.empty()) return nullptr;
-    if (SDL_Surface* kept = pictureCache::find(source.contentKey, width, height)) {
-        fromDisk = true;
-        return kept;
+Raster::Raster(Raster&& other) noexcept : surface(other.surface), kept(std::move(other.kept)) {
+    other.surface = nullptr;
+    other.kept.reset();
+}
+
+Raster& Raster::operator=(Raster&& other) noexcept {
+    if (this != &other) {
+        if (surface) SDL_FreeSurface(surface);
+        surface = other.surface;
+        kept = std::move(other.kept);
+        other.surface = nullptr;
+        other.kept.reset();
     }
-    SDL_Surface* made = rasterise(source, width, height, threads);
-    if (made) pictureCache::store(source.contentKey, width, height, made);
-    return made;
+    return *this;
+}
+
+Raster::~Raster() {
+    if (surface) SDL_FreeSurface(surface);
+}
+
+int Raster::width() const {
+    return surface ? surface->w : kept ? kept->width : 0;
+}
+
+int Raster::height() const {
+    return surface ? surface->h : kept ? kept->height : 0;
+}
+
+SDL_Surface* Raster::toSurface() {
+    if (!surface && kept) {
+        surface = pictureCache::unpackSurface(*kept);
+        kept.reset();
+    }
+    return surface;
+}
+
+Raster rasteriseCached(const Source& source, int width, int height, int threads) {
+    Raster r;
+    if (!source.svg || source.svgText.empty()) return r;
+    if ((r.kept = pictureCache::find(source.contentKey, width, height))) return r;
+    r.surface = rasterise(source, width, height, threads);
+    if (r.surface) pictureCache::store(source.contentKey, width, height, r.surface);
+    return r;
 }
 
 int workerThreads() {
@@ -412,6 +444,10 @@ bool opaque(SDL_Surface* s) {
 void addBuiltinPicture(const std::string& path, std::string svgText) {
     pictures::builtins()[path] = std::move(svgText);
     pictures::cache().erase("builtin:" + path);
+}
+
+void forgetDecodedPictures() {
+    pictures::cache().clear();
 }
 
 bool isBuiltinPicture(const std::string& path) {

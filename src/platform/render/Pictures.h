@@ -4,7 +4,10 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+
+#include "platform/render/PictureCache.h"
 
 struct SDL_Surface;
 
@@ -32,9 +35,24 @@ const Source* loadBuiltin(const std::string& path);
 // bands rasterised side by side (where the picture allows it: see bandable).
 SDL_Surface* rasterise(const Source& source, int width, int height, int threads = 1);
 
-// The same, looked up in the disk cache first and kept there after; `fromDisk` tells which.
-SDL_Surface* rasteriseCached(const Source& source, int width, int height, int threads,
-                             bool& fromDisk);
+// A rasterised picture: freshly made, or as the disk cache kept it (still packed, so it can be
+// unpacked straight into a texture).
+struct Raster {
+    SDL_Surface* surface = nullptr;  // owned
+    std::optional<pictureCache::Entry> kept;
+    Raster() = default;
+    Raster(Raster&& other) noexcept;
+    Raster& operator=(Raster&& other) noexcept;
+    ~Raster();
+    bool empty() const { return !surface && !kept; }
+    int width() const;
+    int height() const;
+    // The pixels as a surface (unpacking a kept one); the Raster keeps owning it.
+    SDL_Surface* toSurface();
+};
+
+// The same as rasterise, looked up in the disk cache first and kept there after.
+Raster rasteriseCached(const Source& source, int width, int height, int threads);
 
 // Whether a picture draws the same when cut into bands: nothing in it is measured in percent
 // of the view (percent only in gradients of the shape's own box, and in stop offsets).

@@ -226,6 +226,10 @@ void checkFontFile(const std::filesystem::path& file);
 // (a screen's pictures when it is first needed).
 void prewarmPictureChecks(const std::vector<std::filesystem::path>& files);
 
+// Forgets every picture file decoded so far, so the next use reads it again as a new run would
+// (benchmarks of a first visit).
+void forgetDecodedPictures();
+
 // Keeps rasterised pictures on disk in `folder` (empty: nowhere), so later runs and later visits
 // to a screen decode them instead of rasterising. The window mode uses the user's cache folder.
 void usePictureCache(const std::filesystem::path& folder);
