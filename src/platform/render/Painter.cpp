@@ -136,7 +136,7 @@ struct Painter::Impl {
     };
     std::unordered_map<const Image*, Motion> motion;
     std::unordered_set<std::string> rasterising;  // this frame's new sizes
-    bool screenWent = false;  // objects were removed since the last frame
+    std::vector<Ref<GameObject>> roots;  // last frame's roots: one gone means a screen went
     std::map<std::pair<std::string, int>, TTF_Font*> fonts;
     PaintStats* stats = nullptr;
     Uint32 opaqueFormat = SDL_PIXELFORMAT_ARGB8888;
@@ -308,7 +308,7 @@ struct Painter::Impl {
     }
 
     // After a screen went: its large textures that no remaining object shows are freed now, not
-    // when the budget or the age rule gets to them.
+    // when the budget or the age rule gets to them, and before the next screen's are made.
     void dropTexturesOfGoneObjects(const World& world) {
         std::unordered_set<std::string> shown;
         world.forEachObject([&](GameObject& o) {
@@ -466,12 +466,15 @@ struct Painter::Impl {
             // A scale tween on the way: the size it will reach, so the picture is rasterised
             // once for the whole growth instead of at every step.
             const Vec2 g = growthAhead(*d.object);
-            const int aheadW = std::max(j.w, static_cast<int>(std::lround(j.w * g.x)));
-            const int aheadH = std::max(j.h, static_cast<int>(std::lround(j.h * g.y)));
+            const int aheadW = std::max(j.w, static_cast<int>(std::lround(d.size.x * v.scale * g.x)));
+            const int aheadH = std::max(j.h, static_cast<int>(std::lround(d.size.y * v.scale * g.y)));
             Texture* near = nearest(j.family, aheadW, aheadH);
             const bool growing = aheadW != j.w || aheadH != j.h;
-            if (near && (!growing || (near->width >= kStretchLimit * aheadW &&
-                                      near->height >= kStretchLimit * aheadH))) {
+            // A picture fitted inside its rectangle fills it one way only.
+            const bool wideEnough = near && near->width >= kStretchLimit * aheadW;
+            const bool tallEnough = near && near->height >= kStretchLimit * aheadH;
+            const bool bigEnough = img.preserveAspect ? wideEnough || tallEnough : wideEnough && tallEnough;
+            if (near && (!growing || bigEnough)) {
                 j.texture = near;  // still changing size: stretch what we have
                 return;
             }
@@ -504,8 +507,9 @@ struct Painter::Impl {
         // Large pictures (backgrounds) are cut into bands over every core, one after the other;
         // the many small ones share the cores a picture each.
         std::vector<Job*> small;
+        auto large = [](const Job& j) { return static_cast<long>(j.askW) * j.askH >= 512L * 384L; };
         for (Job* j : jobs) {
-            if (static_cast<long>(j->askW) * j->askH >= 512L * 384L)
+            if (large(*j))
                 work(*j, cores);
             else
                 small.push_back(j);
@@ -513,10 +517,13 @@ struct Painter::Impl {
         pictures::parallelFor(small.size(), small.size() < 3 ? 1 : cores,
                               [&](size_t i) { work(*small[i], 1); });
         for (Job* j : jobs) {
-            const bool fromDisk = j->raster.kept.has_value();
-            if (fromDisk)
-                j->texture = storeKept(j->key, j->family, j->d->image->sprite, j->raster);
-            else if (SDL_Surface* s = j->raster.surface)
+            bool fromDisk = j->raster.kept.has_value();
+            if (fromDisk && !(j->texture = storeKept(j->key, j->family, j->d->image->sprite, j->raster))) {
+                // The kept pixels were damaged (and are gone from the disk now): rasterise anew.
+                fromDisk = false;
+                work(*j, large(*j) ? cores : 1);
+            }
+            if (SDL_Surface* s = j->raster.surface; s && !j->texture)
                 j->texture = store(j->key, j->family, j->d->image->sprite, s, pictures::opaque(s));
             j->raster = {};
             ++(fromDisk ? stats->fromDisk : stats->rasterised);
@@ -627,10 +634,11 @@ struct Painter::Impl {
     void paint(const World& world, Viewport v, bool exact, PaintStats& s) {
         stats = &s;
         ++frame;
-        if (screenWent) {
-            screenWent = false;
-            dropTexturesOfGoneObjects(world);
-        }
+        const bool screenWent =
+            std::any_of(roots.begin(), roots.end(), [](const Ref<GameObject>& r) { return !r.get(); });
+        if (screenWent) dropTexturesOfGoneObjects(world);
+        roots.clear();
+        for (const auto& root : world.roots()) roots.emplace_back(root.get());
         const auto drawables = collectDrawables(world);
         std::vector<Job> jobs;
         jobs.reserve(drawables.size());
@@ -691,8 +699,22 @@ struct Painter::Impl {
             }
         }
         SDL_RenderSetClipRect(renderer, nullptr);
+        // What the first sweep could not tell: a picture the new screen shows at another size.
+        if (screenWent) dropLargeTexturesNotDrawn();
         evict();
         stats = nullptr;
+    }
+
+    void dropLargeTexturesNotDrawn() {
+        for (auto it = textures.begin(); it != textures.end();) {
+            if (!it->second.sprite.empty() && it->second.bytes >= kDropWithScreenBytes && it->second.lastUsed < frame) {
+                SDL_DestroyTexture(it->second.texture);
+                it = textures.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        forgetSizesNotHeld();
     }
 };
 
@@ -710,8 +732,5 @@ void Painter::dropTextures() {
     impl_->drop();
 }
 
-void Painter::objectsRemoved() {
-    impl_->screenWent = true;
-}
 
 }  // namespace tb

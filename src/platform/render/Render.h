@@ -81,7 +81,9 @@ bool isBuiltinPicture(const std::string& path);
 
 // Draws a world onto an SDL renderer. SVGs are rasterised at the size they are drawn and kept;
 // while an object's drawn size keeps changing (a scale tween) the nearest kept size is
-// stretched instead, and the exact size is rasterised once it holds still for a frame.
+// stretched instead, and the exact size is rasterised once it holds still for a frame. A
+// picture that a scale tween is growing is rasterised once at the size the tween reaches. When
+// a root object (a screen) goes, its large textures that nothing else shows go with it.
 class Painter {
   public:
     // `targetFormat` is the SDL pixel format drawn into (0: the renderer's window's, else 32-bit
@@ -97,9 +99,6 @@ class Painter {
     const PaintStats& lastStats() const { return stats_; }
     // Drops every cached texture (the output was lost or resized a lot).
     void dropTextures();
-    // Objects were removed from the world: before the next frame, large textures that no
-    // remaining object shows (the backgrounds of a screen that went) are freed.
-    void objectsRemoved();
 
   private:
     struct Impl;
@@ -177,7 +176,6 @@ class RenderSystem : public System {
     void attach(Window* window);
     Window* window() const { return window_; }
     void draw(World&) override;
-    void objectRemoved(World&, GameObject&) override;
     // Whether a frame was stepped since the last present.
     bool framePending() const { return pending_; }
     // Draws the world into the window and shows it.

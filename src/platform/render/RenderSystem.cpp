@@ -50,11 +50,6 @@ void RenderSystem::draw(World&) {
     pending_ = true;
 }
 
-void RenderSystem::objectRemoved(World&, GameObject&) {
-    if (windowPainter_) windowPainter_->objectsRemoved();
-    if (offscreen_) offscreen_->painter->objectsRemoved();
-}
-
 void RenderSystem::present(World& world) {
     pending_ = false;
     if (!window_ || !windowPainter_) return;
