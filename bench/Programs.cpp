@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <regex>
 
 #include "platform/Session.h"
@@ -65,11 +66,20 @@ Run runProgram(const std::filesystem::path& program, const std::vector<std::stri
         close(pipeFd[0]);
         return result;
     }
+    // The child's own high-water mark, read while it runs (the same way for every program).
+    const std::string status = "/proc/" + std::to_string(pid) + "/status";
+    double polledPeak = -1;
+    auto readPeak = [&] {
+        std::ifstream in(status);
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("VmHWM:", 0) == 0) polledPeak = std::max(polledPeak, std::stod(line.substr(6)) / 1024.0);
+    };
     std::string text;
     char buf[512];
     pollfd fd{pipeFd[0], POLLIN, 0};
     for (;;) {
-        if (poll(&fd, 1, 1000) <= 0) continue;
+        readPeak();
+        if (poll(&fd, 1, 10) <= 0) continue;
         const ssize_t n = read(pipeFd[0], buf, sizeof buf);
         if (n <= 0) break;
         text.append(buf, static_cast<size_t>(n));
@@ -84,6 +94,7 @@ Run runProgram(const std::filesystem::path& program, const std::vector<std::stri
     result.output = text;
     std::smatch m;
     if (std::regex_search(text, m, std::regex(R"(stats: peak memory ([0-9.]+) MiB)"))) result.peakMiB = std::stod(m[1]);
+    result.peakMiB = std::max(result.peakMiB, polledPeak);
     if (std::regex_search(text, m, std::regex(R"(stats: [0-9]+ frames: p50 ([0-9.]+) ms)"))) result.p50Ms = std::stod(m[1]);
     return result;
 }

@@ -7,6 +7,19 @@
 #include <sstream>
 
 namespace reference {
+namespace {
+
+bool opaque(SDL_Surface* s) {
+    if (s->format->BytesPerPixel != 4 || !s->format->Amask) return !s->format->Amask;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] & s->format->Amask) != s->format->Amask) return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 bool save(const Scene& scene, const std::string& file) {
     std::ofstream out(file);
@@ -61,8 +74,18 @@ Drawing::Drawing(SDL_Renderer* renderer, const Scene& scene) : renderer_(rendere
         if (s) {
             item.texture = SDL_CreateTextureFromSurface(renderer_, s);
             bytes_ += static_cast<size_t>(s->w) * static_cast<size_t>(s->h) * 4;
+            // What a careful program does for a background: an opaque picture is copied, not blended.
+            if (item.texture && r.kind == Rect::Picture && r.color.a == 255 && opaque(s))
+                SDL_SetTextureBlendMode(item.texture, SDL_BLENDMODE_NONE);
             SDL_FreeSurface(s);
             if (item.texture && r.kind == Rect::Picture) SDL_SetTextureAlphaMod(item.texture, r.color.a);
+        }
+        // Each picture at its own size in the middle of its rectangle (a picture of other
+        // proportions fits inside): one plain copy, never a stretch.
+        if (item.texture && r.kind == Rect::Picture) {
+            int w = 0, h = 0;
+            SDL_QueryTexture(item.texture, nullptr, nullptr, &w, &h);
+            item.at = {r.at.x + (r.at.w - w) / 2, r.at.y + (r.at.h - h) / 2, w, h};
         }
         items_.push_back(item);
     }
@@ -78,7 +101,7 @@ void Drawing::draw() {
     SDL_RenderClear(renderer_);
     for (const Item& i : items_) {
         if (i.rect->kind == Rect::Fill) {
-            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawBlendMode(renderer_, i.rect->color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             SDL_SetRenderDrawColor(renderer_, i.rect->color.r, i.rect->color.g, i.rect->color.b, i.rect->color.a);
             SDL_RenderFillRect(renderer_, &i.at);
         } else if (i.texture) {

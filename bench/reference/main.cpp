@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
     for (std::string line; std::getline(status, line);)
         if (line.rfind("VmHWM:", 0) == 0) peakMiB = std::stod(line.substr(6)) / 1024.0;
     std::fprintf(stderr, "stats: first frame %.1f ms after start\n", firstFrame);
-    std::fprintf(stderr, "stats: %zu frames: p50 %.2f ms, p95 %.2f ms, p99 %.2f ms, max %.2f ms\n", frames.size(),
+    std::fprintf(stderr, "stats: %zu frames: p50 %.3f ms, p95 %.3f ms, p99 %.3f ms, max %.3f ms\n", frames.size(),
                  at(50), at(95), at(99), at(100));
     std::fprintf(stderr, "stats: peak memory %.1f MiB\n", peakMiB);
     SDL_DestroyRenderer(renderer);

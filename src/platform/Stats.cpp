@@ -54,7 +54,7 @@ std::string FrameStats::report() const {
         out += line;
     }
     std::snprintf(line, sizeof line,
-                  "stats: %zu frames: p50 %.2f ms, p95 %.2f ms, p99 %.2f ms, max %.2f ms\n", frames_.size(),
+                  "stats: %zu frames: p50 %.3f ms, p95 %.3f ms, p99 %.3f ms, max %.3f ms\n", frames_.size(),
                   percentile(50), percentile(95), percentile(99), percentile(100));
     out += line;
     std::snprintf(line, sizeof line, "stats: peak memory %.1f MiB\n", peakMemoryMiB());

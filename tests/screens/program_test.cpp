@@ -121,7 +121,7 @@ TEST(Program, StatsReportTheFirstFrameAndFrameTimesAtExit) {
 TEST(Program, ABrokenPictureOfALevelStopsTheGameWhenTheLevelOpens) {
     TempDir dir;
     std::filesystem::copy(tbtest::assetsDir(), dir / "assets", std::filesystem::copy_options::recursive);
-    std::ofstream(dir / "assets" / "art" / "broken.svg") << "<svg but not really";
+    std::ofstream(dir / "assets" / "art" / "broken.svg") << "<html>not a picture</html>";
     const auto level = dir / "assets" / "scenes" / "level4.json";
     auto scene = nlohmann::json::parse(tbtest::slurp(level), nullptr, true, /*ignore_comments=*/true);
     scene["children"].push_back(

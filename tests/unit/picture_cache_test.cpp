@@ -25,12 +25,15 @@ constexpr const char* kScreen = R"({"name": "screen", "children": [
 
 // One run of the game: its own session, painter and in-memory state, with the cache folder given.
 struct GameRun {
-    GameRun(const std::filesystem::path& assets, const std::filesystem::path& cache) : h(assets) {
+    // `format`: the layout drawn into (a window's is often 32-bit RGB with no alpha).
+    GameRun(const std::filesystem::path& assets, const std::filesystem::path& cache,
+            Uint32 format = SDL_PIXELFORMAT_ARGB8888)
+        : h(assets) {
         tb::forgetDecodedPictures();
         tb::usePictureCache(cache);
-        surface = SDL_CreateRGBSurfaceWithFormat(0, 1024, 768, 32, SDL_PIXELFORMAT_ARGB8888);
+        surface = SDL_CreateRGBSurfaceWithFormat(0, 1024, 768, 32, format);
         renderer = SDL_CreateSoftwareRenderer(surface);
-        painter = std::make_unique<tb::Painter>(renderer, h.session().templates());
+        painter = std::make_unique<tb::Painter>(renderer, h.session().templates(), format);
         h.spawn(kScreen);
     }
     ~GameRun() {
@@ -44,9 +47,13 @@ struct GameRun {
         SDL_RenderFlush(renderer);
         return painter->lastStats();
     }
+    // The colours drawn (the fourth byte of a surface with no alpha is padding, left as it comes).
     std::vector<Uint32> pixels() const {
         const auto* p = static_cast<const Uint32*>(surface->pixels);
-        return {p, p + surface->w * surface->h};
+        std::vector<Uint32> out(p, p + surface->w * surface->h);
+        if (!surface->format->Amask)
+            for (Uint32& v : out) v &= 0x00ffffffu;
+        return out;
     }
     Harness h;
     SDL_Surface* surface = nullptr;
@@ -80,9 +87,12 @@ class DiskCache : public ::testing::Test {
 }  // namespace
 
 TEST_F(DiskCache, ASecondRunDrawsTheSamePixelsWithoutRasterising) {
+  for (Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888}) {
+    SCOPED_TRACE(SDL_GetPixelFormatName(format));
+    std::filesystem::remove_all(cache);
     std::vector<Uint32> first;
     {
-        GameRun run(dir.path(), cache);
+        GameRun run(dir.path(), cache, format);
         const auto& s = run.paint();
         EXPECT_EQ(s.rasterised, 2);
         EXPECT_EQ(s.fromDisk, 0);
@@ -90,12 +100,13 @@ TEST_F(DiskCache, ASecondRunDrawsTheSamePixelsWithoutRasterising) {
         first = run.pixels();
     }
     EXPECT_EQ(entries().size(), 2u);
-    GameRun again(dir.path(), cache);
+    GameRun again(dir.path(), cache, format);
     const auto& s = again.paint();
     EXPECT_EQ(s.rasterised, 0);
     EXPECT_EQ(s.fromDisk, 2);
     EXPECT_TRUE(again.pixels() == first);
     EXPECT_EQ(again.paint().fromDisk, 0) << "held as textures after the first frame";
+  }
 }
 
 TEST_F(DiskCache, ADamagedEntryIsIgnoredAndRebuilt) {

@@ -20,5 +20,5 @@ TEST(FrameStats, TheReportNamesEveryFigure) {
     s.frame(std::chrono::milliseconds(2));
     const std::string r = s.report();
     EXPECT_NE(r.find("stats: first frame 81.2 ms after start"), std::string::npos) << r;
-    EXPECT_NE(r.find("stats: 1 frames: p50 2.00 ms, p95 2.00 ms, p99 2.00 ms, max 2.00 ms"), std::string::npos) << r;
+    EXPECT_NE(r.find("stats: 1 frames: p50 2.000 ms, p95 2.000 ms, p99 2.000 ms, max 2.000 ms"), std::string::npos) << r;
 }
