@@ -11,6 +11,9 @@ for extra in "$@"; do
   case "$extra" in
     --with-display) packages+=(xvfb xauth) ;;
     --with-clang) packages+=(clang) ;;
+    # Building the .deb (dpkg-shlibdeps reads the program's libraries, which needs file) and
+    # checking the desktop entry and AppStream file it ships.
+    --package) packages+=(dpkg-dev file desktop-file-utils appstream) ;;
     *) echo "deps.sh: unknown option $extra" >&2; exit 2 ;;
   esac
 done

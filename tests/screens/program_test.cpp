@@ -5,28 +5,12 @@
 #include <nlohmann/json.hpp>
 
 #include "support/Harness.h"
+#include "support/Program.h"
 
+using tbtest::runProgram;
 using tbtest::TempDir;
 
 namespace {
-
-struct Run {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-Run runProgram(const std::string& args) {
-    TempDir dir;
-    const std::string cmd = std::string(TB_TEST_PROGRAM) + " " + args + " >" + (dir / "out").string() + " 2>" +
-                            (dir / "err").string();
-    const int raw = std::system(cmd.c_str());
-    auto slurp = [](const std::filesystem::path& p) {
-        std::ifstream in(p);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    };
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(dir / "out"), slurp(dir / "err")};
-}
 
 std::string writeScript(const TempDir& dir, const std::string& text) {
     const auto p = dir / "script.txt";
