@@ -41,9 +41,10 @@ Run runProgram(const std::filesystem::path& program, const std::vector<std::stri
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         const std::string entry = *e;
-        const bool replaced = std::any_of(environment.begin(), environment.end(), [&](const std::string& mine) {
-            return entry.compare(0, mine.find('=') + 1, mine, 0, mine.find('=') + 1) == 0;
-        });
+        const bool replaced =
+            std::any_of(environment.begin(), environment.end(), [&](const std::string& mine) {
+                return entry.compare(0, mine.find('=') + 1, mine, 0, mine.find('=') + 1) == 0;
+            });
         if (!replaced) env.push_back(entry);
     }
     env.insert(env.end(), environment.begin(), environment.end());
@@ -72,7 +73,8 @@ Run runProgram(const std::filesystem::path& program, const std::vector<std::stri
     auto readPeak = [&] {
         std::ifstream in(status);
         for (std::string line; std::getline(in, line);)
-            if (line.rfind("VmHWM:", 0) == 0) polledPeak = std::max(polledPeak, std::stod(line.substr(6)) / 1024.0);
+            if (line.rfind("VmHWM:", 0) == 0)
+                polledPeak = std::max(polledPeak, std::stod(line.substr(6)) / 1024.0);
     };
     std::string text;
     char buf[512];
@@ -84,8 +86,9 @@ Run runProgram(const std::filesystem::path& program, const std::vector<std::stri
         if (n <= 0) break;
         text.append(buf, static_cast<size_t>(n));
         if (result.firstFrameMs < 0 && text.find("first frame drawn") != std::string::npos)
-            result.firstFrameMs =
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+            result.firstFrameMs = std::chrono::duration<double, std::milli>(
+                                      std::chrono::steady_clock::now() - started)
+                                      .count();
     }
     close(pipeFd[0]);
     int exitStatus = 0;
@@ -93,9 +96,11 @@ Run runProgram(const std::filesystem::path& program, const std::vector<std::stri
     result.status = WIFEXITED(exitStatus) ? WEXITSTATUS(exitStatus) : -1;
     result.output = text;
     std::smatch m;
-    if (std::regex_search(text, m, std::regex(R"(stats: peak memory ([0-9.]+) MiB)"))) result.peakMiB = std::stod(m[1]);
+    if (std::regex_search(text, m, std::regex(R"(stats: peak memory ([0-9.]+) MiB)")))
+        result.peakMiB = std::stod(m[1]);
     result.peakMiB = std::max(result.peakMiB, polledPeak);
-    if (std::regex_search(text, m, std::regex(R"(stats: [0-9]+ frames: p50 ([0-9.]+) ms)"))) result.p50Ms = std::stod(m[1]);
+    if (std::regex_search(text, m, std::regex(R"(stats: [0-9]+ frames: p50 ([0-9.]+) ms)")))
+        result.p50Ms = std::stod(m[1]);
     return result;
 }
 

@@ -7,7 +7,8 @@
 #include "Programs.h"
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::strcmp(argv[1], "--play-cake-window") == 0) return bench::playCakeInWindow(argv[2]);
+    if (argc == 3 && std::strcmp(argv[1], "--play-cake-window") == 0)
+        return bench::playCakeInWindow(argv[2]);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

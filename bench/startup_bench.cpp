@@ -61,7 +61,8 @@ reference::Scene exportScene(const tb::World& world, const std::filesystem::path
             r.file = (assets / d.text->font).string();
             r.px = static_cast<int>(std::lround(d.text->fontSize * d.scale.y));
             r.words = d.text->text;
-            r.at = {static_cast<int>(std::lround(d.centre.x)), static_cast<int>(std::lround(d.centre.y)), 0, 0};
+            r.at = {static_cast<int>(std::lround(d.centre.x)),
+                    static_cast<int>(std::lround(d.centre.y)), 0, 0};
         }
         scene.rects.push_back(r);
     }
@@ -86,7 +87,8 @@ struct Target {
 struct InProcessGame {
     InProcessGame(const std::filesystem::path& assets, const std::filesystem::path& cache)
         : session(options(assets, cache)) {}
-    static tb::SessionOptions options(const std::filesystem::path& assets, const std::filesystem::path& cache) {
+    static tb::SessionOptions options(const std::filesystem::path& assets,
+                                      const std::filesystem::path& cache) {
         registerGameComponents();
         tb::SessionOptions o;
         o.assets = assets;
@@ -144,7 +146,8 @@ void makeNineLevelsOfArt(const std::filesystem::path& from, const std::filesyste
             std::ifstream svg(e.path());
             std::stringstream text;
             text << svg.rdbuf();
-            std::ofstream(to / "art" / folder / e.path().filename()) << text.str() << "<!-- " << folder << " -->\n";
+            std::ofstream(to / "art" / folder / e.path().filename())
+                << text.str() << "<!-- " << folder << " -->\n";
         }
         std::ofstream(to / "scenes" / (folder + ".json"))
             << std::regex_replace(cake.str(), std::regex("art/cake/"), "art/" + folder + "/");
@@ -188,21 +191,23 @@ void FirstFrame(benchmark::State& state, bool nineLevelsOfArt) {
     }
     const auto menuScene = writeScene(gameScenes(assets).menu, scratch.path() / "menu.txt");
     const auto cache = scratch.path() / "cache";
-    const std::vector<std::string> game = {"--windowed", "--renderer", "software", "--verbose",
-                                           "--stats",    "--assets",   assets.string(),
-                                           "--prefs",    (scratch.path() / "prefs.json").string(),
-                                           "--quit-after", "1.5"};
+    const std::vector<std::string> game = {
+        "--windowed",    "--renderer", "software",
+        "--verbose",     "--stats",    "--assets",
+        assets.string(), "--prefs",    (scratch.path() / "prefs.json").string(),
+        "--quit-after",  "1.5"};
     const std::vector<std::string> env = {"XDG_CACHE_HOME=" + cache.string()};
     std::vector<double> ref, cold, warm, refPeak, peak;
     for (auto _ : state) {
         for (int round = 0; round < 5; ++round) {
-            const bench::Run r =
-                bench::runProgram(bench::exeDir() / "tumblebrook_reference", {menuScene.string(), "--quit-after", "1.5"});
+            const bench::Run r = bench::runProgram(bench::exeDir() / "tumblebrook_reference",
+                                                   {menuScene.string(), "--quit-after", "1.5"});
             std::filesystem::remove_all(cache);
             const bench::Run c = bench::runProgram(bench::exeDir() / "tumblebrook", game, env);
             const bench::Run w = bench::runProgram(bench::exeDir() / "tumblebrook", game, env);
             if (r.firstFrameMs < 0 || c.firstFrameMs < 0 || w.firstFrameMs < 0) {
-                const std::string why = "a program drew no frame: " + (r.firstFrameMs < 0 ? r.output : c.output).substr(0, 300);
+                const std::string why = "a program drew no frame: " +
+                                        (r.firstFrameMs < 0 ? r.output : c.output).substr(0, 300);
                 state.SkipWithError(why.c_str());
                 return;
             }
@@ -224,8 +229,14 @@ void FirstFrame(benchmark::State& state, bool nineLevelsOfArt) {
     state.counters["reference_peak_MiB"] = bench::median(refPeak);
     state.counters["menu_peak_ratio"] = bench::median(peak) / bench::median(refPeak);
 }
-BENCHMARK_CAPTURE(FirstFrame, shipped, false)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK_CAPTURE(FirstFrame, nineLevelsOfArt, true)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(FirstFrame, shipped, false)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(FirstFrame, nineLevelsOfArt, true)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 // --- entering a level, in this process, off-screen ---
 
@@ -259,7 +270,11 @@ void EnterLevel(benchmark::State& state) {
     state.counters["reference_ms"] = bench::median(ref);
     state.counters["warm_ratio"] = bench::median(game) / bench::median(ref);
 }
-BENCHMARK(EnterLevel)->DenseRange(0, 8)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(EnterLevel)
+    ->DenseRange(0, 8)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 // --- the steady cake frame, off-screen, interleaved with the reference ---
 
@@ -269,7 +284,8 @@ void CakeSteadyFrame(benchmark::State& state) {
     InProcessGame game(assets, scratch.path() / "cache");
     game.boot();
     game.show(GameScene::LEVEL0);
-    for (int i = 0; i < 300; ++i) game.frame();  // the opening routine is over; the idle motions run
+    for (int i = 0; i < 300; ++i)
+        game.frame();  // the opening routine is over; the idle motions run
     const reference::Scene scene = exportScene(game.world(), assets);
     Target refTarget;
     reference::Drawing drawing(refTarget.renderer, scene);
@@ -305,8 +321,10 @@ void PeakMemoryCake(benchmark::State& state) {
         return;
     }
     bench::Scratch scratch("cakepeak");
-    const auto cakeScene = writeScene(gameScenes(bench::assets()).cake, scratch.path() / "cake.txt");
-    const std::vector<std::string> play = {"--play-cake-window", (scratch.path() / "cache").string()};
+    const auto cakeScene =
+        writeScene(gameScenes(bench::assets()).cake, scratch.path() / "cake.txt");
+    const std::vector<std::string> play = {"--play-cake-window",
+                                           (scratch.path() / "cache").string()};
     bench::runProgram(bench::exeDir() / "tumblebrook_bench", play);  // fills the cache
     std::vector<double> game, ref;
     for (auto _ : state) {
@@ -315,7 +333,8 @@ void PeakMemoryCake(benchmark::State& state) {
             const bench::Run r = bench::runProgram(bench::exeDir() / "tumblebrook_reference",
                                                    {cakeScene.string(), "--quit-after", "3"});
             if (g.peakMiB < 0 || r.peakMiB < 0) {
-                state.SkipWithError(("no figure: " + g.output.substr(0, 300) + r.output.substr(0, 300)).c_str());
+                state.SkipWithError(
+                    ("no figure: " + g.output.substr(0, 300) + r.output.substr(0, 300)).c_str());
                 return;
             }
             game.push_back(g.peakMiB);
@@ -352,7 +371,8 @@ int playCakeInWindow(const std::filesystem::path& cache) {
         o.pictureCache = cache;
         tb::Session session(o);
         // Sound as the game has it with no sound card: the mixer running silently, clips decoded.
-        if (auto audio = tb::MixerAudio::open(o.assets, true, error)) session.useAudio(std::move(audio));
+        if (auto audio = tb::MixerAudio::open(o.assets, true, error))
+            session.useAudio(std::move(audio));
         auto* screen = session.world().system<tb::RenderSystem>();
         screen->attach(window.get());
         session.world().frameTimed = [&](auto) { screen->present(session.world()); };
@@ -360,15 +380,17 @@ int playCakeInWindow(const std::filesystem::path& cache) {
         session.world().step();
         tb::ScriptRunner runner(session);
         tb::addPointerCommands(runner);
-        std::istringstream script("tap John\nwait 2.1\ntap cookingfun\nwait 2.1\nexpect screen LEVEL0\nwait 10\n");
+        std::istringstream script(
+            "tap John\nwait 2.1\ntap cookingfun\nwait 2.1\nexpect screen LEVEL0\nwait 10\n");
         std::ostringstream err;
         if (runner.run(script, err) != 0) {
             std::fprintf(stderr, "%s", err.str().c_str());
             return 1;
         }
         if (std::getenv("TB_BENCH_VERBOSE"))
-            std::fprintf(stderr, "textures held: %.1f MiB\n",
-                         static_cast<double>(screen->windowPainter()->lastStats().textureBytes) / (1 << 20));
+            std::fprintf(
+                stderr, "textures held: %.1f MiB\n",
+                static_cast<double>(screen->windowPainter()->lastStats().textureBytes) / (1 << 20));
         screen->attach(nullptr);
     }
     tb::FrameStats none;

@@ -12,7 +12,8 @@ namespace {
 bool opaque(SDL_Surface* s) {
     if (s->format->BytesPerPixel != 4 || !s->format->Amask) return !s->format->Amask;
     for (int y = 0; y < s->h; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
         for (int x = 0; x < s->w; ++x)
             if ((row[x] & s->format->Amask) != s->format->Amask) return false;
     }
@@ -25,9 +26,9 @@ bool save(const Scene& scene, const std::string& file) {
     std::ofstream out(file);
     for (const Rect& r : scene.rects) {
         static const char* kinds[] = {"picture", "fill", "words"};
-        out << kinds[r.kind] << ' ' << r.at.x << ' ' << r.at.y << ' ' << r.at.w << ' ' << r.at.h << ' '
-            << int(r.color.r) << ' ' << int(r.color.g) << ' ' << int(r.color.b) << ' ' << int(r.color.a) << ' '
-            << r.px << '\t' << r.file << '\t' << r.words << '\n';
+        out << kinds[r.kind] << ' ' << r.at.x << ' ' << r.at.y << ' ' << r.at.w << ' ' << r.at.h
+            << ' ' << int(r.color.r) << ' ' << int(r.color.g) << ' ' << int(r.color.b) << ' '
+            << int(r.color.a) << ' ' << r.px << '\t' << r.file << '\t' << r.words << '\n';
     }
     return static_cast<bool>(out);
 }
@@ -43,7 +44,8 @@ std::optional<Scene> load(const std::string& file) {
         std::string kind;
         Rect r;
         int c[4];
-        if (!(head >> kind >> r.at.x >> r.at.y >> r.at.w >> r.at.h >> c[0] >> c[1] >> c[2] >> c[3] >> r.px))
+        if (!(head >> kind >> r.at.x >> r.at.y >> r.at.w >> r.at.h >> c[0] >> c[1] >> c[2] >>
+              c[3] >> r.px))
             return std::nullopt;
         r.kind = kind == "picture" ? Rect::Picture : kind == "words" ? Rect::Words : Rect::Fill;
         r.color = {Uint8(c[0]), Uint8(c[1]), Uint8(c[2]), Uint8(c[3])};
@@ -74,11 +76,13 @@ Drawing::Drawing(SDL_Renderer* renderer, const Scene& scene) : renderer_(rendere
         if (s) {
             item.texture = SDL_CreateTextureFromSurface(renderer_, s);
             bytes_ += static_cast<size_t>(s->w) * static_cast<size_t>(s->h) * 4;
-            // What a careful program does for a background: an opaque picture is copied, not blended.
+            // What a careful program does for a background: an opaque picture is copied, not
+            // blended.
             if (item.texture && r.kind == Rect::Picture && r.color.a == 255 && opaque(s))
                 SDL_SetTextureBlendMode(item.texture, SDL_BLENDMODE_NONE);
             SDL_FreeSurface(s);
-            if (item.texture && r.kind == Rect::Picture) SDL_SetTextureAlphaMod(item.texture, r.color.a);
+            if (item.texture && r.kind == Rect::Picture)
+                SDL_SetTextureAlphaMod(item.texture, r.color.a);
         }
         // Each picture at its own size in the middle of its rectangle (a picture of other
         // proportions fits inside): one plain copy, never a stretch.
@@ -101,8 +105,10 @@ void Drawing::draw() {
     SDL_RenderClear(renderer_);
     for (const Item& i : items_) {
         if (i.rect->kind == Rect::Fill) {
-            SDL_SetRenderDrawBlendMode(renderer_, i.rect->color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-            SDL_SetRenderDrawColor(renderer_, i.rect->color.r, i.rect->color.g, i.rect->color.b, i.rect->color.a);
+            SDL_SetRenderDrawBlendMode(
+                renderer_, i.rect->color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(renderer_, i.rect->color.r, i.rect->color.g, i.rect->color.b,
+                                   i.rect->color.a);
             SDL_RenderFillRect(renderer_, &i.at);
         } else if (i.texture) {
             SDL_RenderCopy(renderer_, i.texture, nullptr, &i.at);

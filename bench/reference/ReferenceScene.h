@@ -13,10 +13,10 @@ namespace reference {
 
 struct Rect {
     enum Kind { Picture, Fill, Words } kind = Fill;
-    SDL_Rect at{};             // canvas pixels, top-left corner
+    SDL_Rect at{};                        // canvas pixels, top-left corner
     SDL_Color color{255, 255, 255, 255};  // the fill, or the picture's and the words' tint
-    std::string file;          // the SVG, or the font of the words
-    int px = 0;                // the words' size
+    std::string file;                     // the SVG, or the font of the words
+    int px = 0;                           // the words' size
     std::string words;
 };
 

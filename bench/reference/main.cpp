@@ -46,9 +46,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tumblebrook_reference: %s\n", SDL_GetError());
         return 1;
     }
-    SDL_Window* window = SDL_CreateWindow("reference", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1024, 768,
-                                          SDL_WINDOW_HIDDEN);
-    SDL_Renderer* renderer = window ? SDL_CreateSoftwareRenderer(SDL_GetWindowSurface(window)) : nullptr;
+    SDL_Window* window = SDL_CreateWindow("reference", SDL_WINDOWPOS_CENTERED,
+                                          SDL_WINDOWPOS_CENTERED, 1024, 768, SDL_WINDOW_HIDDEN);
+    SDL_Renderer* renderer =
+        window ? SDL_CreateSoftwareRenderer(SDL_GetWindowSurface(window)) : nullptr;
     if (!renderer) {
         std::fprintf(stderr, "tumblebrook_reference: %s\n", SDL_GetError());
         return 1;
@@ -80,7 +81,8 @@ int main(int argc, char** argv) {
     }
     std::sort(frames.begin(), frames.end());
     auto at = [&](double p) {
-        const size_t rank = static_cast<size_t>(std::ceil(p / 100.0 * static_cast<double>(frames.size())));
+        const size_t rank =
+            static_cast<size_t>(std::ceil(p / 100.0 * static_cast<double>(frames.size())));
         return frames[std::min(frames.size() - 1, rank ? rank - 1 : 0)];
     };
     // The process's own high-water mark (getrusage's would include whatever started it).
@@ -89,8 +91,8 @@ int main(int argc, char** argv) {
     for (std::string line; std::getline(status, line);)
         if (line.rfind("VmHWM:", 0) == 0) peakMiB = std::stod(line.substr(6)) / 1024.0;
     std::fprintf(stderr, "stats: first frame %.1f ms after start\n", firstFrame);
-    std::fprintf(stderr, "stats: %zu frames: p50 %.3f ms, p95 %.3f ms, p99 %.3f ms, max %.3f ms\n", frames.size(),
-                 at(50), at(95), at(99), at(100));
+    std::fprintf(stderr, "stats: %zu frames: p50 %.3f ms, p95 %.3f ms, p99 %.3f ms, max %.3f ms\n",
+                 frames.size(), at(50), at(95), at(99), at(100));
     std::fprintf(stderr, "stats: peak memory %.1f MiB\n", peakMiB);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);

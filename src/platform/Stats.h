@@ -10,7 +10,7 @@
 namespace tb {
 
 class FrameStats {
-public:
+  public:
     using Clock = std::chrono::steady_clock;
 
     // Time from the program's start until the first frame was on the screen (or, headless,
@@ -25,7 +25,7 @@ public:
     // The report: first-frame time, frame-time percentiles (50, 95, 99, max), peak memory.
     std::string report() const;
 
-private:
+  private:
     std::optional<double> firstFrameMs_;
     std::vector<double> frames_;  // milliseconds
 };

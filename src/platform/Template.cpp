@@ -500,7 +500,8 @@ const Template& TemplateLibrary::reference(const std::string& relativePath) {
     const std::string key = keyOf(relativePath);
     if (auto it = cache_.find(key); it != cache_.end()) return *it->second;
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(assetsDir_ / key, ec)) throw LoadError(key + ": cannot read the file");
+    if (!std::filesystem::is_regular_file(assetsDir_ / key, ec))
+        throw LoadError(key + ": cannot read the file");
     return entry(key);
 }
 
@@ -517,7 +518,8 @@ const Template& TemplateLibrary::loadText(const std::string& name, const std::st
 }
 
 size_t TemplateLibrary::loadedCount() const {
-    return static_cast<size_t>(std::count_if(cache_.begin(), cache_.end(), [](const auto& e) { return e.second->loaded(); }));
+    return static_cast<size_t>(std::count_if(cache_.begin(), cache_.end(),
+                                             [](const auto& e) { return e.second->loaded(); }));
 }
 
 void TemplateLibrary::fill(Template& t) {

@@ -44,17 +44,17 @@ struct TemplateNode {
 
 class Template {
 public:
-    // The root object's name. Loads the template if it is not loaded yet (LoadError if broken).
-    const std::string& name() const { return content().root.name; }
-    // The file it came from, relative to the assets folder ("scenes/mainMenu.json").
-    const std::string& file() const { return file_; }
-    // Loads the template if it is not loaded yet (LoadError if broken).
-    const TemplateNode& root() const { return content().root; }
-    // Whether the file was read and checked already.
-    bool loaded() const { return content_ != nullptr; }
-    // Builds the objects and components of a copy and fills their fields; the world wakes them.
-    // Loads the template first if needed: a broken file throws LoadError naming it.
-    GameObject& build(World& world, GameObject* parent) const;
+  // The root object's name. Loads the template if it is not loaded yet (LoadError if broken).
+  const std::string& name() const { return content().root.name; }
+  // The file it came from, relative to the assets folder ("scenes/mainMenu.json").
+  const std::string& file() const { return file_; }
+  // Loads the template if it is not loaded yet (LoadError if broken).
+  const TemplateNode& root() const { return content().root; }
+  // Whether the file was read and checked already.
+  bool loaded() const { return content_ != nullptr; }
+  // Builds the objects and components of a copy and fills their fields; the world wakes them.
+  // Loads the template first if needed: a broken file throws LoadError naming it.
+  GameObject& build(World& world, GameObject* parent) const;
 
 private:
     friend class TemplateLibrary;
@@ -105,7 +105,7 @@ public:
     // Only that it is a file inside the assets folder (LoadError if not); returns its path.
     std::filesystem::path checkAssetPresent(const std::string& relativePath) const;
 
-private:
+  private:
     friend class Template;
     Template& entry(const std::string& key);
     std::string keyOf(const std::string& relativePath) const;

@@ -394,7 +394,8 @@ void World::startAndUpdate() {
 }
 
 void World::step() {
-    const auto started = frameTimed ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
+    const auto started =
+        frameTimed ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
     ++frame_;
     keys_.beginFrame();
     for (auto& s : systems_) s->contacts(*this);

@@ -1,11 +1,11 @@
 // The program itself: headless scripts, exit codes, the trace, the scene check.
+#include "support/Program.h"
+
 #include <cstdio>
 #include <fstream>
-
 #include <nlohmann/json.hpp>
 
 #include "support/Harness.h"
-#include "support/Program.h"
 
 using tbtest::runProgram;
 using tbtest::TempDir;
@@ -62,13 +62,17 @@ TEST(Program, BrokenSceneDataExitsTwoWithOneLineWhenItsScreenIsNeeded) {
               std::string::npos)
         << check.out;
     const std::string assets = " --assets " + (dir / "assets").string() + " --script ";
-    const auto elsewhere = runProgram("--headless" + assets +
-                                      writeScript(dir, "tap John\nwait 2.1\ntap cookingfun\nwait 2.1\nexpect screen LEVEL0\n"));
+    const auto elsewhere = runProgram(
+        "--headless" + assets +
+        writeScript(dir, "tap John\nwait 2.1\ntap cookingfun\nwait 2.1\nexpect screen LEVEL0\n"));
     EXPECT_EQ(elsewhere.status, 0) << elsewhere.err;
-    const auto run = runProgram("--headless" + assets + writeScript(dir, "tap John\nwait 2.1\ntap plantingTime\nwait 2.1\n"));
+    const auto run =
+        runProgram("--headless" + assets +
+                   writeScript(dir, "tap John\nwait 2.1\ntap plantingTime\nwait 2.1\n"));
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(countLines(run.err, "\n"), 1) << run.err;
-    EXPECT_NE(run.err.find("scenes/level4.json: object level4: component Canvas: field \"colour\""), std::string::npos)
+    EXPECT_NE(run.err.find("scenes/level4.json: object level4: component Canvas: field \"colour\""),
+              std::string::npos)
         << run.err;
 }
 
@@ -104,17 +108,23 @@ TEST(Program, StatsReportTheFirstFrameAndFrameTimesAtExit) {
 // A broken picture is found when the screen that shows it is first needed, with its file named.
 TEST(Program, ABrokenPictureOfALevelStopsTheGameWhenTheLevelOpens) {
     TempDir dir;
-    std::filesystem::copy(tbtest::assetsDir(), dir / "assets", std::filesystem::copy_options::recursive);
+    std::filesystem::copy(tbtest::assetsDir(), dir / "assets",
+                          std::filesystem::copy_options::recursive);
     std::ofstream(dir / "assets" / "art" / "broken.svg") << "<html>not a picture</html>";
     const auto level = dir / "assets" / "scenes" / "level4.json";
-    auto scene = nlohmann::json::parse(tbtest::slurp(level), nullptr, true, /*ignore_comments=*/true);
+    auto scene =
+        nlohmann::json::parse(tbtest::slurp(level), nullptr, true, /*ignore_comments=*/true);
     scene["children"].push_back(
         {{"name", "sticker"}, {"components", {{{"type", "Image"}, {"sprite", "art/broken.svg"}}}}});
     std::ofstream(level, std::ios::trunc) << scene.dump();
     const std::string args = "--headless --assets " + (dir / "assets").string() + " --script ";
-    EXPECT_EQ(runProgram(args + writeScript(dir, "tap John\nwait 2.1\nexpect screen SELECTION\n")).status, 0);
-    const auto run = runProgram(args + writeScript(dir, "tap John\nwait 2.1\ntap plantingTime\nwait 2.1\n"));
+    EXPECT_EQ(
+        runProgram(args + writeScript(dir, "tap John\nwait 2.1\nexpect screen SELECTION\n")).status,
+        0);
+    const auto run =
+        runProgram(args + writeScript(dir, "tap John\nwait 2.1\ntap plantingTime\nwait 2.1\n"));
     EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.err.find("scenes/level4.json: object level4/sticker"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("scenes/level4.json: object level4/sticker"), std::string::npos)
+        << run.err;
     EXPECT_NE(run.err.find("art/broken.svg"), std::string::npos) << run.err;
 }

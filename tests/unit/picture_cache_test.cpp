@@ -87,26 +87,26 @@ class DiskCache : public ::testing::Test {
 }  // namespace
 
 TEST_F(DiskCache, ASecondRunDrawsTheSamePixelsWithoutRasterising) {
-  for (Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888}) {
-    SCOPED_TRACE(SDL_GetPixelFormatName(format));
-    std::filesystem::remove_all(cache);
-    std::vector<Uint32> first;
-    {
-        GameRun run(dir.path(), cache, format);
-        const auto& s = run.paint();
-        EXPECT_EQ(s.rasterised, 2);
-        EXPECT_EQ(s.fromDisk, 0);
-        EXPECT_EQ(tb::pictureCache::counters().written, 2);
-        first = run.pixels();
+    for (Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888}) {
+        SCOPED_TRACE(SDL_GetPixelFormatName(format));
+        std::filesystem::remove_all(cache);
+        std::vector<Uint32> first;
+        {
+            GameRun run(dir.path(), cache, format);
+            const auto& s = run.paint();
+            EXPECT_EQ(s.rasterised, 2);
+            EXPECT_EQ(s.fromDisk, 0);
+            EXPECT_EQ(tb::pictureCache::counters().written, 2);
+            first = run.pixels();
+        }
+        EXPECT_EQ(entries().size(), 2u);
+        GameRun again(dir.path(), cache, format);
+        const auto& s = again.paint();
+        EXPECT_EQ(s.rasterised, 0);
+        EXPECT_EQ(s.fromDisk, 2);
+        EXPECT_TRUE(again.pixels() == first);
+        EXPECT_EQ(again.paint().fromDisk, 0) << "held as textures after the first frame";
     }
-    EXPECT_EQ(entries().size(), 2u);
-    GameRun again(dir.path(), cache, format);
-    const auto& s = again.paint();
-    EXPECT_EQ(s.rasterised, 0);
-    EXPECT_EQ(s.fromDisk, 2);
-    EXPECT_TRUE(again.pixels() == first);
-    EXPECT_EQ(again.paint().fromDisk, 0) << "held as textures after the first frame";
-  }
 }
 
 TEST_F(DiskCache, ADamagedEntryIsIgnoredAndRebuilt) {
@@ -116,7 +116,10 @@ TEST_F(DiskCache, ADamagedEntryIsIgnoredAndRebuilt) {
         void (*apply)(const std::filesystem::path&);
     };
     const Damage damages[] = {
-        {"cut short", [](const std::filesystem::path& p) { std::filesystem::resize_file(p, std::filesystem::file_size(p) / 2); }},
+        {"cut short",
+         [](const std::filesystem::path& p) {
+             std::filesystem::resize_file(p, std::filesystem::file_size(p) / 2);
+         }},
         {"empty", [](const std::filesystem::path& p) { std::filesystem::resize_file(p, 0); }},
         {"a flipped byte in the pixels",
          [](const std::filesystem::path& p) {
@@ -127,12 +130,16 @@ TEST_F(DiskCache, ADamagedEntryIsIgnoredAndRebuilt) {
              f.seekp(at);
              f.put(static_cast<char>(~was));
          }},
-        {"another format", [](const std::filesystem::path& p) {
+        {"another format",
+         [](const std::filesystem::path& p) {
              std::fstream f(p, std::ios::in | std::ios::out | std::ios::binary);
              f.seekp(6);
              f.put('\x7f');
          }},
-        {"junk", [](const std::filesystem::path& p) { std::ofstream(p, std::ios::trunc) << "not a picture at all"; }},
+        {"junk",
+         [](const std::filesystem::path& p) {
+             std::ofstream(p, std::ios::trunc) << "not a picture at all";
+         }},
     };
     for (const Damage& d : damages) {
         std::filesystem::remove_all(cache);
@@ -194,7 +201,8 @@ TEST_F(DiskCache, TrimmingDropsTheOldestEntriesBeyondTheBudget) {
     for (int i = 0; i < 5; ++i) {
         const auto file = cache / ("entry" + std::to_string(i) + ".tbpic");
         std::ofstream(file) << std::string(1000, 'x');
-        std::filesystem::last_write_time(file, now - std::chrono::hours(5 - i));  // entry4 is the newest
+        std::filesystem::last_write_time(file,
+                                         now - std::chrono::hours(5 - i));  // entry4 is the newest
     }
     const auto stale = cache / "entry9.tbpic.tmp123-0";
     std::ofstream(stale) << "half written by a run that stopped";
@@ -203,6 +211,7 @@ TEST_F(DiskCache, TrimmingDropsTheOldestEntriesBeyondTheBudget) {
     tb::pictureCache::trim(2500);
     tb::usePictureCache({});
     for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(std::filesystem::exists(cache / ("entry" + std::to_string(i) + ".tbpic")), i >= 3) << i;
+        EXPECT_EQ(std::filesystem::exists(cache / ("entry" + std::to_string(i) + ".tbpic")), i >= 3)
+            << i;
     EXPECT_FALSE(std::filesystem::exists(stale));
 }

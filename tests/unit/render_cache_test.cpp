@@ -120,15 +120,27 @@ TEST_F(Cache, AnOpaqueFullScreenBackgroundIsNotClearedUnder) {
         bool cleared;
     };
     const Case cases[] = {
-        {"opaque picture", R"("size": [1024, 768], "components": [{"type": "Image", "sprite": "art/scene.svg"}])", false},
-        {"opaque colour", R"("size": [1024, 768], "components": [{"type": "Image", "color": "#dff1fa"}])", false},
-        {"a little short", R"("size": [1000, 768], "components": [{"type": "Image", "sprite": "art/scene.svg"}])", true},
-        {"faded", R"("size": [1024, 768], "components": [{"type": "Image", "sprite": "art/scene.svg", "color": [255, 255, 255, 200]}])", true},
-        {"see-through picture", R"("size": [1024, 768], "components": [{"type": "Image", "sprite": "art/veil.svg"}])", true},
-        {"turned", R"("size": [1024, 768], "rot": 10, "components": [{"type": "Image", "color": "#dff1fa"}])", true},
+        {"opaque picture",
+         R"("size": [1024, 768], "components": [{"type": "Image", "sprite": "art/scene.svg"}])",
+         false},
+        {"opaque colour",
+         R"("size": [1024, 768], "components": [{"type": "Image", "color": "#dff1fa"}])", false},
+        {"a little short",
+         R"("size": [1000, 768], "components": [{"type": "Image", "sprite": "art/scene.svg"}])",
+         true},
+        {"faded",
+         R"("size": [1024, 768], "components": [{"type": "Image", "sprite": "art/scene.svg", "color": [255, 255, 255, 200]}])",
+         true},
+        {"see-through picture",
+         R"("size": [1024, 768], "components": [{"type": "Image", "sprite": "art/veil.svg"}])",
+         true},
+        {"turned",
+         R"("size": [1024, 768], "rot": 10, "components": [{"type": "Image", "color": "#dff1fa"}])",
+         true},
     };
     for (const Case& c : cases) {
-        auto& screen = h->spawn(std::string(R"({"name": "screen", "children": [{"name": "bg", )") + c.background + "}]}");
+        auto& screen = h->spawn(std::string(R"({"name": "screen", "children": [{"name": "bg", )") +
+                                c.background + "}]}");
         EXPECT_EQ(paint().canvasCleared, c.cleared) << c.name;
         screen.destroy();
         h->world().step();

@@ -1,7 +1,7 @@
 // The --stats figures: frame-time percentiles by nearest rank, the first frame, and the report.
-#include <gtest/gtest.h>
-
 #include "platform/Stats.h"
+
+#include <gtest/gtest.h>
 
 TEST(FrameStats, PercentilesAreNearestRanks) {
     tb::FrameStats s;
@@ -20,5 +20,7 @@ TEST(FrameStats, TheReportNamesEveryFigure) {
     s.frame(std::chrono::milliseconds(2));
     const std::string r = s.report();
     EXPECT_NE(r.find("stats: first frame 81.2 ms after start"), std::string::npos) << r;
-    EXPECT_NE(r.find("stats: 1 frames: p50 2.000 ms, p95 2.000 ms, p99 2.000 ms, max 2.000 ms"), std::string::npos) << r;
+    EXPECT_NE(r.find("stats: 1 frames: p50 2.000 ms, p95 2.000 ms, p99 2.000 ms, max 2.000 ms"),
+              std::string::npos)
+        << r;
 }

@@ -92,7 +92,8 @@ TEST(Templates, ANamedTemplateLoadsWhenFirstCopied) {
     std::filesystem::create_directories(dir / "scenes");
     std::ofstream(dir / "scenes" / "start.json")
         << R"({"name": "start", "components": [{"type": "NavigationManager", "mainMenu": "@scenes/menu.json"}]})";
-    std::ofstream(dir / "scenes" / "menu.json") << R"({"name": "menu", "children": [{"name": "x", "posn": 1}]})";
+    std::ofstream(dir / "scenes" / "menu.json")
+        << R"({"name": "menu", "children": [{"name": "x", "posn": 1}]})";
     tb::TemplateLibrary library(dir.path());
     library.load("scenes/start.json");
     EXPECT_EQ(library.loadedCount(), 1u);
@@ -104,7 +105,8 @@ TEST(Templates, ANamedTemplateLoadsWhenFirstCopied) {
         world.instantiate(menu);
         ADD_FAILURE() << "a broken template was copied";
     } catch (const tb::LoadError& e) {
-        EXPECT_NE(std::string(e.what()).find("scenes/menu.json: object menu/x: field \"posn\""), std::string::npos)
+        EXPECT_NE(std::string(e.what()).find("scenes/menu.json: object menu/x: field \"posn\""),
+                  std::string::npos)
             << e.what();
     }
     EXPECT_TRUE(world.roots().empty());
@@ -120,7 +122,8 @@ TEST(Templates, StartingLoadsNoLevel) {
     h.boot();
     auto& library = h.session().templates();
     for (int level = 0; level < 9; ++level)
-        EXPECT_FALSE(library.reference("scenes/level" + std::to_string(level) + ".json").loaded()) << level;
+        EXPECT_FALSE(library.reference("scenes/level" + std::to_string(level) + ".json").loaded())
+            << level;
     EXPECT_FALSE(library.reference("scenes/selection.json").loaded());
     EXPECT_TRUE(library.reference("scenes/mainMenu.json").loaded());
     h.play("tap John\nwait 2.1\ntap cookingfun\nwait 2.1\nexpect screen LEVEL0\n");

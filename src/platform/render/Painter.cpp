@@ -180,7 +180,8 @@ struct Painter::Impl {
             return tex;
         }
         if (software) {
-            SDL_Texture* tex = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, w, h);
+            SDL_Texture* tex =
+                SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, w, h);
             void* pixels = nullptr;
             int pitch = 0;
             if (tex && SDL_LockTexture(tex, nullptr, &pixels, &pitch) == 0) {
@@ -208,7 +209,8 @@ struct Painter::Impl {
                    SDL_Surface* surface, bool opaque, bool bitmap = false) {
         if (!surface) return nullptr;
         SDL_Texture* tex = makeTexture(surface, formatFor(opaque));
-        return tex ? hold(key, family, sprite, tex, surface->w, surface->h, opaque, bitmap) : nullptr;
+        return tex ? hold(key, family, sprite, tex, surface->w, surface->h, opaque, bitmap)
+                   : nullptr;
     }
 
     // A picture the disk cache kept, unpacked straight into the texture's memory where the
@@ -219,15 +221,19 @@ struct Painter::Impl {
         const pictureCache::Entry& kept = *raster.kept;
         const Uint32 format = formatFor(kept.opaque);
         // Opaque pixels read the same with their alpha byte taken as padding.
-        const bool sameLayout = format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888;
+        const bool sameLayout =
+            format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888;
         if (software && sameLayout) {
-            SDL_Texture* tex = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, kept.width, kept.height);
+            SDL_Texture* tex = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING,
+                                                 kept.width, kept.height);
             void* pixels = nullptr;
             int pitch = 0;
             if (tex && SDL_LockTexture(tex, nullptr, &pixels, &pitch) == 0) {
                 const bool ok = pictureCache::unpack(kept, pixels, pitch);
                 SDL_UnlockTexture(tex);
-                if (ok) return hold(key, family, sprite, tex, kept.width, kept.height, kept.opaque, false);
+                if (ok)
+                    return hold(key, family, sprite, tex, kept.width, kept.height, kept.opaque,
+                                false);
             }
             if (tex) SDL_DestroyTexture(tex);
             return nullptr;
@@ -235,8 +241,8 @@ struct Painter::Impl {
         return store(key, family, sprite, raster.toSurface(), kept.opaque);
     }
 
-    Texture* hold(const std::string& key, const std::string& family, const std::string& sprite, SDL_Texture* tex,
-                  int width, int height, bool opaque, bool bitmap) {
+    Texture* hold(const std::string& key, const std::string& family, const std::string& sprite,
+                  SDL_Texture* tex, int width, int height, bool opaque, bool bitmap) {
         SDL_SetTextureBlendMode(tex, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         // Rasterised pictures are drawn at their own size, where filtering changes nothing; what
         // is left is turning and stretching things in motion, which the software renderer
@@ -314,7 +320,8 @@ struct Painter::Impl {
         world.forEachObject([&](GameObject& o) {
             if (o.destroyPending()) return;
             for (const auto& c : o.components())
-                if (const auto* image = dynamic_cast<const Image*>(c.get()); image && !image->sprite.empty())
+                if (const auto* image = dynamic_cast<const Image*>(c.get());
+                    image && !image->sprite.empty())
                     shown.insert(image->sprite);
         });
         for (auto it = textures.begin(); it != textures.end();) {
@@ -466,14 +473,17 @@ struct Painter::Impl {
             // A scale tween on the way: the size it will reach, so the picture is rasterised
             // once for the whole growth instead of at every step.
             const Vec2 g = growthAhead(*d.object);
-            const int aheadW = std::max(j.w, static_cast<int>(std::lround(d.size.x * v.scale * g.x)));
-            const int aheadH = std::max(j.h, static_cast<int>(std::lround(d.size.y * v.scale * g.y)));
+            const int aheadW =
+                std::max(j.w, static_cast<int>(std::lround(d.size.x * v.scale * g.x)));
+            const int aheadH =
+                std::max(j.h, static_cast<int>(std::lround(d.size.y * v.scale * g.y)));
             Texture* near = nearest(j.family, aheadW, aheadH);
             const bool growing = aheadW != j.w || aheadH != j.h;
             // A picture fitted inside its rectangle fills it one way only.
             const bool wideEnough = near && near->width >= kStretchLimit * aheadW;
             const bool tallEnough = near && near->height >= kStretchLimit * aheadH;
-            const bool bigEnough = img.preserveAspect ? wideEnough || tallEnough : wideEnough && tallEnough;
+            const bool bigEnough =
+                img.preserveAspect ? wideEnough || tallEnough : wideEnough && tallEnough;
             if (near && (!growing || bigEnough)) {
                 j.texture = near;  // still changing size: stretch what we have
                 return;
@@ -499,10 +509,12 @@ struct Painter::Impl {
                 // The picture's own proportions differ from its rectangle: rasterise it large
                 // enough to cover the rectangle and let the copy shrink the other side.
                 const bool wider = j.raster.width() >= j.askW - 1;
-                j.raster = pictures::rasteriseCached(*j.source, wider ? 0 : j.askW, wider ? j.askH : 0, threads);
+                j.raster = pictures::rasteriseCached(*j.source, wider ? 0 : j.askW,
+                                                     wider ? j.askH : 0, threads);
             }
             const Drawable& d = *j.d;
-            if (!d.rotated() && (d.flipX || d.flipY)) flipSurface(j.raster.toSurface(), d.flipX, d.flipY);
+            if (!d.rotated() && (d.flipX || d.flipY))
+                flipSurface(j.raster.toSurface(), d.flipX, d.flipY);
         };
         // Large pictures (backgrounds) are cut into bands over every core, one after the other;
         // the many small ones share the cores a picture each.
@@ -518,7 +530,8 @@ struct Painter::Impl {
                               [&](size_t i) { work(*small[i], 1); });
         for (Job* j : jobs) {
             bool fromDisk = j->raster.kept.has_value();
-            if (fromDisk && !(j->texture = storeKept(j->key, j->family, j->d->image->sprite, j->raster))) {
+            if (fromDisk &&
+                !(j->texture = storeKept(j->key, j->family, j->d->image->sprite, j->raster))) {
                 // The kept pixels were damaged (and are gone from the disk now): rasterise anew.
                 fromDisk = false;
                 work(*j, large(*j) ? cores : 1);
@@ -586,11 +599,13 @@ struct Painter::Impl {
         ++stats->drawn;
         if (!d.rotated()) {
             // The plain fill: far cheaper than triangles, and unblended when opaque.
-            SDL_SetRenderDrawBlendMode(renderer, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawBlendMode(renderer,
+                                       color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, color.a);
-            const SDL_Rect r{static_cast<int>(std::lround(c.x - hw)), static_cast<int>(std::lround(c.y - hh)),
-                             static_cast<int>(std::lround(c.x + hw)) - static_cast<int>(std::lround(c.x - hw)),
-                             static_cast<int>(std::lround(c.y + hh)) - static_cast<int>(std::lround(c.y - hh))};
+            const SDL_Rect r{
+                static_cast<int>(std::lround(c.x - hw)), static_cast<int>(std::lround(c.y - hh)),
+                static_cast<int>(std::lround(c.x + hw)) - static_cast<int>(std::lround(c.x - hw)),
+                static_cast<int>(std::lround(c.y + hh)) - static_cast<int>(std::lround(c.y - hh))};
             SDL_RenderFillRect(renderer, &r);
             return;
         }
@@ -611,11 +626,13 @@ struct Painter::Impl {
     static bool coversCanvas(const Job& j) {
         const Drawable& d = *j.d;
         if (!d.image || d.rotated() || d.image->color.a != 255) return false;
-        if (!d.image->sprite.empty() && !(j.texture && j.texture->opaque && !d.image->preserveAspect))
+        if (!d.image->sprite.empty() &&
+            !(j.texture && j.texture->opaque && !d.image->preserveAspect))
             return false;
         const float left = d.centre.x - d.size.x / 2, right = d.centre.x + d.size.x / 2;
         const float top = d.centre.y - d.size.y / 2, bottom = d.centre.y + d.size.y / 2;
-        return left <= 0.5f && top <= 0.5f && right >= kCanvasWidth - 0.5f && bottom >= kCanvasHeight - 0.5f;
+        return left <= 0.5f && top <= 0.5f && right >= kCanvasWidth - 0.5f &&
+               bottom >= kCanvasHeight - 0.5f;
     }
 
     // Black bars where the canvas does not reach the output's edges.
@@ -634,8 +651,8 @@ struct Painter::Impl {
     void paint(const World& world, Viewport v, bool exact, PaintStats& s) {
         stats = &s;
         ++frame;
-        const bool screenWent =
-            std::any_of(roots.begin(), roots.end(), [](const Ref<GameObject>& r) { return !r.get(); });
+        const bool screenWent = std::any_of(roots.begin(), roots.end(),
+                                            [](const Ref<GameObject>& r) { return !r.get(); });
         if (screenWent) dropTexturesOfGoneObjects(world);
         roots.clear();
         for (const auto& root : world.roots()) roots.emplace_back(root.get());
@@ -707,7 +724,8 @@ struct Painter::Impl {
 
     void dropLargeTexturesNotDrawn() {
         for (auto it = textures.begin(); it != textures.end();) {
-            if (!it->second.sprite.empty() && it->second.bytes >= kDropWithScreenBytes && it->second.lastUsed < frame) {
+            if (!it->second.sprite.empty() && it->second.bytes >= kDropWithScreenBytes &&
+                it->second.lastUsed < frame) {
                 SDL_DestroyTexture(it->second.texture);
                 it = textures.erase(it);
             } else {
@@ -731,6 +749,5 @@ void Painter::paint(const World& world, Viewport viewport, bool exact) {
 void Painter::dropTextures() {
     impl_->drop();
 }
-
 
 }  // namespace tb

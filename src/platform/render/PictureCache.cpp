@@ -88,7 +88,8 @@ bool writeAtomically(const std::filesystem::path& file, const void* head, size_t
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         if (!out) return false;
         out.write(static_cast<const char*>(head), static_cast<std::streamsize>(headBytes));
-        if (bodyBytes) out.write(static_cast<const char*>(body), static_cast<std::streamsize>(bodyBytes));
+        if (bodyBytes)
+            out.write(static_cast<const char*>(body), static_cast<std::streamsize>(bodyBytes));
         out.close();
         if (!out) {
             std::error_code ec;
@@ -140,8 +141,8 @@ std::optional<Entry> find(uint64_t content, int askWidth, int askHeight) {
     }
     Header h{};
     in.read(reinterpret_cast<char*>(&h), sizeof h);
-    const bool sane = in && std::memcmp(h.magic, kMagic, sizeof kMagic) == 0 && h.content == content &&
-                      h.askWidth == askWidth && h.askHeight == askHeight &&
+    const bool sane = in && std::memcmp(h.magic, kMagic, sizeof kMagic) == 0 &&
+                      h.content == content && h.askWidth == askWidth && h.askHeight == askHeight &&
                       h.rasteriser == rasteriserVersion() && h.width > 0 && h.height > 0 &&
                       h.width <= kLargestSide && h.height <= kLargestSide && h.packedBytes > 0 &&
                       h.packedBytes < (1ull << 31);
@@ -157,7 +158,8 @@ std::optional<Entry> find(uint64_t content, int askWidth, int askHeight) {
     e.height = h.height;
     e.opaque = (h.flags & kOpaque) != 0;
     e.packed.resize(h.packedBytes);
-    in.read(reinterpret_cast<char*>(e.packed.data()), static_cast<std::streamsize>(e.packed.size()));
+    in.read(reinterpret_cast<char*>(e.packed.data()),
+            static_cast<std::streamsize>(e.packed.size()));
     if (!in || in.peek() != std::char_traits<char>::eof()) {
         reject(file);
         return std::nullopt;
@@ -184,13 +186,15 @@ bool unpack(const Entry& e, void* pixels, int pitch) {
     }
     if (!packedRows)
         for (int y = 0; y < e.height; ++y)
-            std::memcpy(static_cast<Uint8*>(pixels) + static_cast<size_t>(y) * static_cast<size_t>(pitch),
-                        rows.data() + y * rowBytes, rowBytes);
+            std::memcpy(
+                static_cast<Uint8*>(pixels) + static_cast<size_t>(y) * static_cast<size_t>(pitch),
+                rows.data() + y * rowBytes, rowBytes);
     return true;
 }
 
 SDL_Surface* unpackSurface(const Entry& e) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, e.width, e.height, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormat(0, e.width, e.height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (s && !unpack(e, s->pixels, s->pitch)) {
         SDL_FreeSurface(s);
         return nullptr;
@@ -203,11 +207,13 @@ bool store(uint64_t content, int askWidth, int askHeight, SDL_Surface* surface) 
     const size_t rowBytes = static_cast<size_t>(surface->w) * 4;
     const uLong bytes = static_cast<uLong>(rowBytes * static_cast<size_t>(surface->h));
     std::vector<Bytef> pixels(bytes);
-    if (SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels, surface->pitch,
-                          SDL_PIXELFORMAT_ARGB8888, pixels.data(), static_cast<int>(rowBytes)) != 0)
+    if (SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels,
+                          surface->pitch, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
+                          static_cast<int>(rowBytes)) != 0)
         return false;
     bool opaque = true;
-    for (size_t i = 3; i < pixels.size() && opaque; i += 4) opaque = pixels[i] == 0xff;  // ARGB: alpha last in memory
+    for (size_t i = 3; i < pixels.size() && opaque; i += 4)
+        opaque = pixels[i] == 0xff;  // ARGB: alpha last in memory
     std::vector<Bytef> packed(compressBound(bytes));
     uLongf packedBytes = static_cast<uLongf>(packed.size());
     // The fastest level: flat art packs well even so, and the first start should not wait on it.
@@ -223,7 +229,8 @@ bool store(uint64_t content, int askWidth, int askHeight, SDL_Surface* surface) 
     h.rasteriser = rasteriserVersion();
     h.flags = opaque ? kOpaque : 0;
     h.packedBytes = packedBytes;
-    if (!writeAtomically(entryPath(content, askWidth, askHeight), &h, sizeof h, packed.data(), packedBytes))
+    if (!writeAtomically(entryPath(content, askWidth, askHeight), &h, sizeof h, packed.data(),
+                         packedBytes))
         return false;
     ++gWritten;
     return true;
@@ -272,7 +279,8 @@ void trim(uintmax_t budget) {
         total += bytes;
     }
     if (total <= budget) return;
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.time < b.time; });
+    std::sort(entries.begin(), entries.end(),
+              [](const Entry& a, const Entry& b) { return a.time < b.time; });
     for (const Entry& e : entries) {
         if (total <= budget) break;
         std::error_code removeError;
