@@ -229,7 +229,7 @@ struct Painter::Impl {
             void* pixels = nullptr;
             int pitch = 0;
             if (tex && SDL_LockTexture(tex, nullptr, &pixels, &pitch) == 0) {
-                const bool ok = pictureCache::unpack(kept, pixels, pitch);
+                const bool ok = pictureCache::unpack(kept, pixels, pitch, pictures::workerThreads());
                 SDL_UnlockTexture(tex);
                 if (ok)
                     return hold(key, family, sprite, tex, kept.width, kept.height, kept.opaque,
@@ -238,7 +238,7 @@ struct Painter::Impl {
             if (tex) SDL_DestroyTexture(tex);
             return nullptr;
         }
-        return store(key, family, sprite, raster.toSurface(), kept.opaque);
+        return store(key, family, sprite, raster.toSurface(pictures::workerThreads()), kept.opaque);
     }
 
     Texture* hold(const std::string& key, const std::string& family, const std::string& sprite,
@@ -514,7 +514,7 @@ struct Painter::Impl {
             }
             const Drawable& d = *j.d;
             if (!d.rotated() && (d.flipX || d.flipY))
-                flipSurface(j.raster.toSurface(), d.flipX, d.flipY);
+                flipSurface(j.raster.toSurface(threads), d.flipX, d.flipY);
         };
         // Large pictures (backgrounds) are cut into bands over every core, one after the other;
         // the many small ones share the cores a picture each.

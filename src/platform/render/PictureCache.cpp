@@ -16,14 +16,16 @@
 #include <vector>
 
 #include "platform/Paths.h"
+#include "platform/render/Pictures.h"
 #include "platform/render/Render.h"
 
 namespace tb::pictureCache {
 namespace {
 
-// Format 2 of an entry: this header, then the pixels (rows of 32-bit ARGB, the layout textures
-// are made in, no padding) packed by zlib, whose own check sum finds a damaged file.
-constexpr char kMagic[8] = {'T', 'B', 'P', 'I', 'C', '\0', '\2', '\0'};
+// Format 3 of an entry: this header, then the pixels (rows of 32-bit ARGB, the layout textures
+// are made in, no padding) packed by zlib in bands of rows; zlib's own check sums find a damaged
+// file.
+constexpr char kMagic[8] = {'T', 'B', 'P', 'I', 'C', '\0', '\3', '\0'};
 constexpr uint32_t kOpaque = 1;
 struct Header {
     char magic[8];
@@ -171,42 +173,84 @@ std::optional<Entry> find(uint64_t content, int askWidth, int askHeight) {
     return e;
 }
 
-bool unpack(const Entry& e, void* pixels, int pitch) {
+namespace {
+
+// The bands of rows an entry's pixels are packed in, each a zlib stream of its own, so a large
+// picture is packed and unpacked on several threads.
+constexpr int kBandRows = 128;
+
+int bandsOf(int height) {
+    return (height + kBandRows - 1) / kBandRows;
+}
+
+}  // namespace
+
+bool unpack(const Entry& e, void* pixels, int pitch, int threads) {
     const size_t rowBytes = static_cast<size_t>(e.width) * 4;
-    const size_t bytes = rowBytes * static_cast<size_t>(e.height);
-    std::vector<Bytef> rows;
-    const bool packedRows = static_cast<size_t>(pitch) == rowBytes;
-    if (!packedRows) rows.resize(bytes);
-    Bytef* out = packedRows ? static_cast<Bytef*>(pixels) : rows.data();
-    uLongf outBytes = static_cast<uLongf>(bytes);
-    const int rc = uncompress(out, &outBytes, e.packed.data(), static_cast<uLong>(e.packed.size()));
-    if (rc != Z_OK || outBytes != bytes) {
+    const int bands = bandsOf(e.height);
+    // The band table: each band's packed size, then the bands one after the other.
+    const size_t table = sizeof(uint32_t) * (1 + static_cast<size_t>(bands));
+    bool ok = e.packed.size() >= table;
+    uint32_t count = 0;
+    std::vector<uint32_t> sizes(static_cast<size_t>(bands));
+    std::vector<size_t> starts(static_cast<size_t>(bands));
+    if (ok) {
+        std::memcpy(&count, e.packed.data(), sizeof count);
+        std::memcpy(sizes.data(), e.packed.data() + sizeof count, sizes.size() * sizeof(uint32_t));
+        ok = count == static_cast<uint32_t>(bands);
+        size_t at = table;
+        for (size_t b = 0; ok && b < sizes.size(); ++b) {
+            starts[b] = at;
+            at += sizes[b];
+            ok = at <= e.packed.size();
+        }
+        ok = ok && at == e.packed.size();
+    }
+    std::atomic<bool> damaged{!ok};
+    if (ok) {
+        pictures::parallelFor(static_cast<size_t>(bands), bands > 1 ? threads : 1, [&](size_t b) {
+            const int y0 = static_cast<int>(b) * kBandRows;
+            const int rows = std::min(kBandRows, e.height - y0);
+            const size_t bytes = rowBytes * static_cast<size_t>(rows);
+            std::vector<Bytef> loose;
+            const bool direct = static_cast<size_t>(pitch) == rowBytes;
+            if (!direct) loose.resize(bytes);
+            Bytef* out = direct ? static_cast<Bytef*>(pixels) + static_cast<size_t>(y0) * rowBytes
+                                : loose.data();
+            uLongf outBytes = static_cast<uLongf>(bytes);
+            const int rc = uncompress(out, &outBytes, e.packed.data() + starts[b], sizes[b]);
+            if (rc != Z_OK || outBytes != bytes) {
+                damaged = true;
+                return;
+            }
+            if (!direct)
+                for (int y = 0; y < rows; ++y)
+                    std::memcpy(static_cast<Uint8*>(pixels) +
+                                    static_cast<size_t>(y0 + y) * static_cast<size_t>(pitch),
+                                loose.data() + static_cast<size_t>(y) * rowBytes, rowBytes);
+        });
+    }
+    if (damaged) {
         reject(entryPath(e.content, e.askWidth, e.askHeight));
         return false;
     }
-    if (!packedRows)
-        for (int y = 0; y < e.height; ++y)
-            std::memcpy(
-                static_cast<Uint8*>(pixels) + static_cast<size_t>(y) * static_cast<size_t>(pitch),
-                rows.data() + y * rowBytes, rowBytes);
     return true;
 }
 
-SDL_Surface* unpackSurface(const Entry& e) {
+SDL_Surface* unpackSurface(const Entry& e, int threads) {
     SDL_Surface* s =
         SDL_CreateRGBSurfaceWithFormat(0, e.width, e.height, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (s && !unpack(e, s->pixels, s->pitch)) {
+    if (s && !unpack(e, s->pixels, s->pitch, threads)) {
         SDL_FreeSurface(s);
         return nullptr;
     }
     return s;
 }
 
-bool store(uint64_t content, int askWidth, int askHeight, SDL_Surface* surface) {
+bool store(uint64_t content, int askWidth, int askHeight, SDL_Surface* surface, int threads) {
     if (!enabled() || !surface || surface->w <= 0 || surface->h <= 0) return false;
     const size_t rowBytes = static_cast<size_t>(surface->w) * 4;
-    const uLong bytes = static_cast<uLong>(rowBytes * static_cast<size_t>(surface->h));
-    std::vector<Bytef> pixels(bytes);
+    std::vector<Bytef> pixels(rowBytes * static_cast<size_t>(surface->h));
     if (SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels,
                           surface->pitch, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
                           static_cast<int>(rowBytes)) != 0)
@@ -214,11 +258,30 @@ bool store(uint64_t content, int askWidth, int askHeight, SDL_Surface* surface) 
     bool opaque = true;
     for (size_t i = 3; i < pixels.size() && opaque; i += 4)
         opaque = pixels[i] == 0xff;  // ARGB: alpha last in memory
-    std::vector<Bytef> packed(compressBound(bytes));
-    uLongf packedBytes = static_cast<uLongf>(packed.size());
-    // The fastest level: flat art packs well even so, and the first start should not wait on it.
-    const int rc = compress2(packed.data(), &packedBytes, pixels.data(), bytes, Z_BEST_SPEED);
-    if (rc != Z_OK) return false;
+    const int bands = bandsOf(surface->h);
+    std::vector<std::vector<Bytef>> packed(static_cast<size_t>(bands));
+    std::atomic<bool> failed{false};
+    pictures::parallelFor(static_cast<size_t>(bands), bands > 1 ? threads : 1, [&](size_t b) {
+        const int y0 = static_cast<int>(b) * kBandRows;
+        const int rows = std::min(kBandRows, surface->h - y0);
+        const uLong bytes = static_cast<uLong>(rowBytes * static_cast<size_t>(rows));
+        packed[b].resize(compressBound(bytes));
+        uLongf size = static_cast<uLongf>(packed[b].size());
+        // The fastest level: flat art packs well even so, and the first start should not wait.
+        if (compress2(packed[b].data(), &size, pixels.data() + static_cast<size_t>(y0) * rowBytes,
+                      bytes, Z_BEST_SPEED) != Z_OK)
+            failed = true;
+        packed[b].resize(size);
+    });
+    if (failed) return false;
+    std::vector<Bytef> body(sizeof(uint32_t) * (1 + static_cast<size_t>(bands)));
+    const auto count = static_cast<uint32_t>(bands);
+    std::memcpy(body.data(), &count, sizeof count);
+    for (size_t b = 0; b < packed.size(); ++b) {
+        const auto size = static_cast<uint32_t>(packed[b].size());
+        std::memcpy(body.data() + sizeof(uint32_t) * (1 + b), &size, sizeof size);
+    }
+    for (const auto& band : packed) body.insert(body.end(), band.begin(), band.end());
     Header h{};
     std::memcpy(h.magic, kMagic, sizeof kMagic);
     h.content = content;
@@ -228,9 +291,9 @@ bool store(uint64_t content, int askWidth, int askHeight, SDL_Surface* surface) 
     h.height = surface->h;
     h.rasteriser = rasteriserVersion();
     h.flags = opaque ? kOpaque : 0;
-    h.packedBytes = packedBytes;
-    if (!writeAtomically(entryPath(content, askWidth, askHeight), &h, sizeof h, packed.data(),
-                         packedBytes))
+    h.packedBytes = body.size();
+    if (!writeAtomically(entryPath(content, askWidth, askHeight), &h, sizeof h, body.data(),
+                         body.size()))
         return false;
     ++gWritten;
     return true;

@@ -37,13 +37,14 @@ struct Entry {
 
 // The entry kept for this content and asked size, or nothing. Safe from several threads at once.
 std::optional<Entry> find(uint64_t content, int askWidth, int askHeight);
-// Unpacks an entry's pixels into rows of `pitch` bytes (32-bit ARGB); false, and the entry is
-// removed from the disk, when its pixels are damaged.
-bool unpack(const Entry& entry, void* pixels, int pitch);
+// Unpacks an entry's pixels into rows of `pitch` bytes (32-bit ARGB), a large one on up to
+// `threads` threads; false, and the entry is removed from the disk, when its pixels are damaged.
+bool unpack(const Entry& entry, void* pixels, int pitch, int threads = 1);
 // The same into a new surface (SDL_PIXELFORMAT_ARGB8888, the caller frees it), or nullptr.
-SDL_Surface* unpackSurface(const Entry& entry);
-// Keeps a rasterised picture; false when it could not be written. Safe from several threads.
-bool store(uint64_t content, int askWidth, int askHeight, SDL_Surface* surface);
+SDL_Surface* unpackSurface(const Entry& entry, int threads = 1);
+// Keeps a rasterised picture, packing a large one on up to `threads` threads; false when it could
+// not be written. Safe from several threads.
+bool store(uint64_t content, int askWidth, int askHeight, SDL_Surface* surface, int threads = 1);
 
 // Whether a picture of this content was decoded successfully before (its check can be skipped),
 // and remembering that it was.

@@ -371,9 +371,9 @@ int Raster::height() const {
     return surface ? surface->h : kept ? kept->height : 0;
 }
 
-SDL_Surface* Raster::toSurface() {
+SDL_Surface* Raster::toSurface(int threads) {
     if (!surface && kept) {
-        surface = pictureCache::unpackSurface(*kept);
+        surface = pictureCache::unpackSurface(*kept, threads);
         kept.reset();
     }
     return surface;
@@ -384,7 +384,7 @@ Raster rasteriseCached(const Source& source, int width, int height, int threads)
     if (!source.svg || source.svgText.empty()) return r;
     if ((r.kept = pictureCache::find(source.contentKey, width, height))) return r;
     r.surface = rasterise(source, width, height, threads);
-    if (r.surface) pictureCache::store(source.contentKey, width, height, r.surface);
+    if (r.surface) pictureCache::store(source.contentKey, width, height, r.surface, threads);
     return r;
 }
 

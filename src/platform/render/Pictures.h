@@ -47,8 +47,9 @@ struct Raster {
     bool empty() const { return !surface && !kept; }
     int width() const;
     int height() const;
-    // The pixels as a surface (unpacking a kept one); the Raster keeps owning it.
-    SDL_Surface* toSurface();
+    // The pixels as a surface (unpacking a kept one on up to `threads` threads); the Raster
+    // keeps owning it.
+    SDL_Surface* toSurface(int threads = 1);
 };
 
 // The same as rasterise, looked up in the disk cache first and kept there after.
