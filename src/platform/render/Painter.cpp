@@ -229,7 +229,8 @@ struct Painter::Impl {
             void* pixels = nullptr;
             int pitch = 0;
             if (tex && SDL_LockTexture(tex, nullptr, &pixels, &pitch) == 0) {
-                const bool ok = pictureCache::unpack(kept, pixels, pitch, pictures::workerThreads());
+                const bool ok =
+                    pictureCache::unpack(kept, pixels, pitch, pictures::workerThreads());
                 SDL_UnlockTexture(tex);
                 if (ok)
                     return hold(key, family, sprite, tex, kept.width, kept.height, kept.opaque,
