@@ -5,6 +5,7 @@
 #include "levels/LevelEntry.h"
 #include "levels/Repairing_rows.h"
 #include "shell/SoundManager.h"
+#include "toolkit/Counted.h"
 
 namespace {
 
@@ -47,33 +48,44 @@ void Repairing::hammerHitting() {
     invoke("afterHittingHammer", kStrokeSeconds);
 }
 
+namespace {
+
+using NailStep = Counted<std::function<void(Repairing&)>>;
+
+// Hides and shows nail pictures by their index in nailSprites, in that order.
+std::function<void(Repairing&)> nails(std::vector<size_t> hide, std::vector<size_t> show) {
+    return [hide, show](Repairing& l) {
+        for (size_t i : hide) item(l.nailSprites, i).setActive(false);
+        for (size_t i : show) item(l.nailSprites, i).setActive(true);
+    };
+}
+
+std::function<void(Repairing&)> later(const char* method, double seconds) {
+    return [=](Repairing& l) { l.invoke(method, seconds); };
+}
+
+// What each stroke does to the nails, by the stroke's number: the first nail goes in halfway and
+// then flush, the hammer moves on, the second nail does the same, and the hammer leaves.
+const std::vector<NailStep>& nailSteps() {
+    static const std::vector<NailStep> table = {
+        {1, false, {nails({0}, {1})}},
+        {2, false, {nails({1}, {2, 3}), later("hammerGoOut", 0.5)}},
+        {3, false, {nails({4}, {5})}},
+        {4,
+         false,
+         {nails({5}, {6}), later("hammerGoOut1", 0.5), later("backtoMain", 2),
+          [](Repairing& l) {
+              l.showlevelparticle(l.particle, {0, 0});
+          }}},
+    };
+    return table;
+}
+
+}  // namespace
+
 void Repairing::afterHittingHammer() {
-    auto show = [&](size_t i, bool on) { item(nailSprites, i).setActive(on); };
-    switch (hammerCounter) {
-        case 1:
-            show(0, false);
-            show(1, true);
-            break;
-        case 2:
-            show(1, false);
-            show(2, true);
-            show(3, true);
-            invoke("hammerGoOut", 0.5);
-            break;
-        case 3:
-            show(4, false);
-            show(5, true);
-            break;
-        case 4:
-            show(5, false);
-            show(6, true);
-            invoke("hammerGoOut1", 0.5);
-            invoke("backtoMain", 2);
-            showlevelparticle(particle, {0, 0});
-            break;
-        default:
-            break;
-    }
+    if (const NailStep* step = stepFor(nailSteps(), hammerCounter))
+        for (const auto& s : step->steps) s(*this);
     if (hammerCounter <= kStrokes) {
         enableButton(hammer);
         hammer->setWorldEuler({0, 0, 0});

@@ -15,6 +15,7 @@
 
 #include "shell/SoundManager.h"
 #include "toolkit/ApplicatorListener.h"
+#include "toolkit/Counted.h"
 #include "toolkit/RowSteps.h"
 
 // One of the tool's object fields, with its name for --check's messages.
@@ -106,6 +107,7 @@ Effect cue(void (SoundManager::*play)());
 // Starts a timed routine of the tool reached by name (see ToolRoutines.h).
 Effect start(std::string routine);
 // Calls a method of the tool by name after `seconds`; still delivered if the tool was hidden.
+// Both this and start() pass on to --check what the registered step needs of the scene.
 Effect later(std::string method, double seconds);
 // Calls a method of the running level script through its class-wide instance.
 template <class Script>
@@ -125,11 +127,7 @@ Effect onlyIf(Condition when, Effects effects);
 // --- counted steps ---
 // What a row does when a counter has reached a value: `at(4, …)` for exactly 4, `from(12, …)`
 // for 12 and every later count.
-struct CountedStep {
-    int32_t count = 0;
-    bool orMore = false;
-    Effects effects;
-};
+using CountedStep = Counted<Effect>;
 CountedStep at(int32_t count, Effects effects);
 CountedStep from(int32_t count, Effects effects);
 // Adds one to the tool's counter.

@@ -184,7 +184,11 @@ void TweenRunner::advance(World& world) {
     }
     if (anyDone) std::erase_if(tweens_, [](const Tween& t) { return t.finished; });
     // Callbacks run after the sweep: each may start or stop tweens on any object, this one too.
-    for (auto& [target, method] : due) {
+    for (auto& callback : due) {
+        // Named, not structured bindings: a lambda may not capture those before C++20's fix
+        // reached every compiler (clang 14 refuses).
+        const Ref<GameObject>& target = callback.first;
+        const std::string& method = callback.second;
         world.deliver("tween callback " + method, [&] {
             GameObject& receiver = *target;
             if (!receiver.sendMessage(method) && log::isVerbose())

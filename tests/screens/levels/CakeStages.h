@@ -23,7 +23,8 @@ inline const std::vector<std::string>& cakeStages() {
         "drag tray to oven\n",
         "tap closedoor\ntap opendoor\n",
         "tap powerButton\nwait 5.1\n",
-        "drag bakingtray to cake\n",
+        // The baked cake waits behind the closed door: the door opens first.
+        "tap closedoor\ndrag bakingtray to cake\n",
         "tap Button1\n",
     };
     return stages;

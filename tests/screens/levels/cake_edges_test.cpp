@@ -117,7 +117,7 @@ TEST_F(CakeLevel, TheBakedCakeCannotBeCarriedBeforeTheBakeIsOver) {
     EXPECT_FALSE(imageOn("cake"));
     EXPECT_EQ(find("bakingtray").canvasCentre().x, home.x);
     EXPECT_EQ(find("bakingtray").canvasCentre().y, home.y);
-    ASSERT_TRUE(g.play("wait 0.6\ndrag bakingtray to cake"));
+    ASSERT_TRUE(g.play("wait 0.6\ntap closedoor\ndrag bakingtray to cake"));
     EXPECT_GT(contact("bakingtray", "cake"), 0);
     EXPECT_TRUE(imageOn("cake"));
 }
