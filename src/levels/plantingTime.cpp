@@ -61,11 +61,8 @@ void checkBringsIn(ScreenContract& expect, const std::string& tool, const ToolFi
 
 void checkSpray(ScreenContract& expect, const std::string& field,
                 const tb::Ref<tb::ParticleSystem>& ref) {
-    const tb::ParticleSystem* spray = ref.get();
-    if (!spray) {
-        expect.fail("field \"" + field + "\" names no particle system");
-        return;
-    }
+    const tb::ParticleSystem* spray = expect.component(field.c_str(), ref, "particle system");
+    if (!spray) return;
     const std::string what = field + " (" + expect.where(spray->gameObject()) + ")";
     if (spray->playOnAwake) expect.fail(what + " must not play on awake: a stroke starts it");
     if (!spray->loop) expect.fail(what + " must loop: it plays until the child lets go");

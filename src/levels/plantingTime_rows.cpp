@@ -31,16 +31,9 @@ Effect growTo(ToolField f, float s) {
             needs::field(f)};
 }
 
-// A delayed call of one of the tool steps below, with what that step needs of the scene passed
-// on to --check (the step's own needs are looked up when the check runs, after registration).
+// The delayed call of one of the tool steps below, which brings the next tool in.
 Effect nextLater(const std::string& method) {
-    Effect e = later(method, kNextToolDelay);
-    auto called = e.needs.ofTool;
-    e.needs.ofTool = [called, method](const ApplicatorListener& tool, RowCheck& check) {
-        called(tool, check);
-        if (const Needs* n = toolStepNeeds(method); n && n->ofTool) n->ofTool(tool, check);
-    };
-    return e;
+    return later(method, kNextToolDelay);
 }
 
 std::vector<CountedStep> digTable() {

@@ -11,7 +11,7 @@ const tbtest::SceneBreak kBreaks[] = {
      "dirt #3 (dirt).obj names dustbin/binBag, not one of the first 8 children of openbag"},
     {"piece_fills_another_bag", R"("obj": "#inJuice", "obj1": "#openbag")",
      R"("obj": "#inJuice", "obj1": "#tidyRoom")",
-     "tool dirt.obj1 (tidyRoom) has 6 children; a row needs a child 7\n"
+     "tool dirt#4.obj1 (tidyRoom) has 6 children; a row needs a child 7\n"
      "dirt #4 (dirt) fills tidyRoom, not the bag the other pieces fill (openbag)"},
     {"seven_pieces",
      R"(
