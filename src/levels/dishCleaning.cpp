@@ -1,5 +1,6 @@
 #include "levels/dishCleaning.h"
 
+#include <algorithm>
 #include <set>
 
 #include "levels/LevelEntry.h"
@@ -67,6 +68,20 @@ std::vector<const ApplicatorListener*> toolsNamed(const ScreenContract& expect,
     for (const tb::GameObject* o : expect.allNamed(name))
         if (const auto* t = toolIn(*o)) tools.push_back(t);
     return tools;
+}
+
+// "sinkplate#4 (sinkPlates/sinkplate)": which of the objects sharing a name, as scripts say it.
+std::string numbered(const ScreenContract& expect, const tb::GameObject& o) {
+    const auto same = expect.allNamed(o.name());
+    std::string name = o.name();
+    if (same.size() > 1) {
+        name += '#';
+        name += std::to_string(std::find(same.begin(), same.end(), &o) - same.begin() + 1);
+    }
+    name += " (";
+    name += expect.where(o);
+    name += ')';
+    return name;
 }
 
 bool within(const tb::GameObject& o, const tb::GameObject& ancestor) {
@@ -177,7 +192,7 @@ void checkSinkPlates(ScreenContract& expect, const tb::GameObject& group,
                     " sink plates, which the last rinse looks at");
     for (const ApplicatorListener* p : plates) {
         const tb::GameObject& o = p->gameObject();
-        const std::string what = "sinkplate " + expect.where(o);
+        const std::string what = numbered(expect, o);
         if (o.parent() != &group)
             expect.fail(what + " must be a child of " + expect.where(group) +
                         ", the group the dirty plates fill");
@@ -197,7 +212,7 @@ void checkSinkPlates(ScreenContract& expect, const tb::GameObject& group,
     for (size_t n = 0; n < kPlates && at; ++n) {
         const ApplicatorListener* p = toolIn(*at);
         if (!p || at->parent() != &group || !met.insert(at).second) {
-            expect.fail("plate " + std::to_string(n + 1) + " to wash is " + expect.where(*at) +
+            expect.fail("plate " + std::to_string(n + 1) + " to wash is " + numbered(expect, *at) +
                         ": every sink plate's obj must name the next one, so all " +
                         std::to_string(kPlates) + " come forward");
             return;
@@ -217,10 +232,8 @@ void checkDirtyPlates(const dishCleaning& level, ScreenContract& expect) {
     const tb::GameObject* sponge = firstPlate.obj1.get();
     const tb::GameObject* first = firstPlate.obj3.get();
     std::set<const tb::GameObject*> shown;
-    int n = 0;
     for (const ApplicatorListener* t : plates) {
-        const std::string plate =
-            "dirtyplate #" + std::to_string(++n) + " (" + expect.where(t->gameObject()) + ")";
+        const std::string plate = numbered(expect, t->gameObject());
         if (level.dirtyPlates && !within(t->gameObject(), *level.dirtyPlates))
             expect.fail(plate + " must be inside dirtyPlates (" +
                         expect.where(*level.dirtyPlates) + "), which the tap brings");
@@ -243,7 +256,8 @@ void checkDirtyPlates(const dishCleaning& level, ScreenContract& expect) {
     const auto sponges = toolsNamed(expect, "dishCleaner");
     if (sponges.empty()) return;
     const ApplicatorListener& s = *sponges.front();
-    wired(expect, "dirtyplate #1", "obj1", sponge, &s.gameObject(), "the dish sponge it brings");
+    wired(expect, numbered(expect, firstPlate.gameObject()), "obj1", sponge, &s.gameObject(),
+          "the dish sponge it brings");
     expect.startsInactive(s.gameObject(), "dishCleaner");
     wired(expect, "dishCleaner", "obj", s.obj.get(), group,
           "the group of the sink plates, so a scrubbed plate stays one of them");

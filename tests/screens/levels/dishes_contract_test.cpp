@@ -26,10 +26,10 @@ const tbtest::SceneBreak kBreaks[] = {
     {"liquid_in_the_sink_from_the_start",
      R"("sprite": "art/dishes/liquid.svg", "enabled": false)",
      R"("sprite": "art/dishes/liquid.svg")",
-     "tool liquid.obj (liquid): its Image must start disabled, a row switches it on"},
+     "tool liquid#2.obj (liquid): its Image must start disabled, a row switches it on"},
     {"tap_handle_working_from_the_start", R"({ "type": "Button", "enabled": false,)",
      R"({ "type": "Button",)",
-     "tool liquid.obj2 (taphandle): its Button must start disabled, a row switches it on"},
+     "tool liquid#2.obj2 (taphandle): its Button must start disabled, a row switches it on"},
     {"tap_handle_renamed", R"({ "name": "taphandle", "id": "taphandle")",
      R"({ "name": "tapHandle", "id": "taphandle")",
      "the screen has no button named \"taphandle\""},
@@ -40,20 +40,20 @@ const tbtest::SceneBreak kBreaks[] = {
      "water (water) must not play on awake: the tap starts it"},
     {"two_dirty_plates_one_sink_plate", R"("obj": "#sink2", "obj1": "#dishCleaner")",
      R"("obj": "#sink1", "obj1": "#dishCleaner")",
-     "dirtyplate #2 (dirtyPlates/dirtyplate).obj names sinkPlates/sinkplate, which another dirty "
+     "dirtyplate#2 (dirtyPlates/dirtyplate).obj names sinkPlates/sinkplate, which another dirty "
      "plate shows already"},
     {"dirty_plate_with_a_round_collider",
      R"({ "type": "Image", "sprite": "art/dishes/plate.svg" }, { "type": "BoxCollider2D" },)",
      R"({ "type": "Image", "sprite": "art/dishes/plate.svg" }, { "type": "CircleCollider2D" },)",
-     "tool dirtyplate (dirtyPlates/dirtyplate) has no BoxCollider2D, which a row needs"},
+     "tool dirtyplate#1 (dirtyPlates/dirtyplate) has no BoxCollider2D, which a row needs"},
     {"sink_plate_ready_from_the_start",
      R"({ "type": "ApplicatorListener", "enabled": false, "obj": "#sink2")",
      R"({ "type": "ApplicatorListener", "obj": "#sink2")",
-     "tool sinkplate.obj (sinkPlates/sinkplate): its ApplicatorListener must start disabled, a "
+     "tool sinkplate#4.obj (sinkPlates/sinkplate): its ApplicatorListener must start disabled, a "
      "row switches it on\n"
-     "sinkplate sinkPlates/sinkplate: its ApplicatorListener must start disabled"},
+     "sinkplate#3 (sinkPlates/sinkplate): its ApplicatorListener must start disabled"},
     {"plates_skipped", R"("obj": "#sink2", "obj1": "#sink3")", R"("obj": "#sink4", "obj1": "#sink3")",
-     "plate 4 to wash is sinkPlates/sinkplate: every sink plate's obj must name the next one, so "
+     "plate 4 to wash is sinkplate#4 (sinkPlates/sinkplate): every sink plate's obj must name the next one, so "
      "all 5 come forward"},
     {"sink_plate_without_its_rinsed_look",
      R"(,
@@ -62,15 +62,15 @@ const tbtest::SceneBreak kBreaks[] = {
                               { "type": "Animator", "clip": "anim/dishes_shine.json" },
                               { "type": "AudioSource", "clip": "sound/dishes_squeak.ogg", "playOnAwake": true } ] } ] },)",
      R"( ] },)",
-     "tool sinkplate (sinkPlates/sinkplate) has 3 children; a row needs a child 3"},
+     "tool sinkplate#1 (sinkPlates/sinkplate) has 3 children; a row needs a child 3"},
     {"sponge_keeps_plates_elsewhere", R"({ "type": "ApplicatorListener", "obj": "#sinkPlates" },)",
      R"({ "type": "ApplicatorListener", "obj": "#washingPlace" },)",
      "dishCleaner's obj names washingPlace, not sinkPlates, the group of the sink plates, so a "
      "scrubbed plate stays one of them"},
     {"last_plate_brings_nothing", R"("obj": "#sink5", "obj1": "#sink1")",
      R"("obj": "#washingPlace", "obj1": "#sink1")",
-     "tool sinkplate.obj (washingPlace) has no ApplicatorListener, which a row switches on\n"
-     "tool sinkplate.obj (washingPlace) has no BoxCollider2D or CircleCollider2D"},
+     "tool sinkplate#1.obj (washingPlace) has no ApplicatorListener, which a row switches on\n"
+     "tool sinkplate#1.obj (washingPlace) has no BoxCollider2D or CircleCollider2D"},
     {"water_in_the_sink_from_the_start",
      R"({ "name": "sinkWater", "id": "sinkWater", "active": false,)",
      R"({ "name": "sinkWater", "id": "sinkWater",)", "sinkWater (sinkWater) must start inactive"},
