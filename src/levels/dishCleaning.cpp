@@ -137,8 +137,8 @@ void checkLidAndBottle(const dishCleaning& level, ScreenContract& expect) {
     if (lid) {
         wired(expect, "sinkLid", "Hand", lid->Hand.get(), level.pointer.get(),
               "the hint it puts away");
-        wired(expect, "sinkLid", "obj1", lid->obj1.get(),
-              bottle ? &bottle->gameObject() : nullptr, "the liquid bottle it hands over to");
+        wired(expect, "sinkLid", "obj1", lid->obj1.get(), bottle ? &bottle->gameObject() : nullptr,
+              "the liquid bottle it hands over to");
     }
     if (!bottle) return;
     expect.startsInactive(bottle->gameObject(), "the liquid bottle");
@@ -235,8 +235,8 @@ void checkDirtyPlates(const dishCleaning& level, ScreenContract& expect) {
     for (const ApplicatorListener* t : plates) {
         const std::string plate = numbered(expect, t->gameObject());
         if (level.dirtyPlates && !within(t->gameObject(), *level.dirtyPlates))
-            expect.fail(plate + " must be inside dirtyPlates (" +
-                        expect.where(*level.dirtyPlates) + "), which the tap brings");
+            expect.fail(plate + " must be inside dirtyPlates (" + expect.where(*level.dirtyPlates) +
+                        "), which the tap brings");
         expect.startsEnabled(t->gameObject(), "ApplicatorListener", plate);
         wired(expect, plate, "obj2", t->obj2.get(), group, "the group the other plates fill");
         wired(expect, plate, "obj1", t->obj1.get(), sponge, "the sponge the other plates bring");

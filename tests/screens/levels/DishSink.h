@@ -31,7 +31,8 @@ inline const std::vector<std::string>& sinkStages() {
 }
 
 // One plate washed: the next one is in place 4 s after the rinse.
-inline const std::string kWashOne = "drag dishCleaner to sinkplate\ndrag sinkplate to tap\nwait 4.2\n";
+inline const std::string kWashOne =
+    "drag dishCleaner to sinkplate\ndrag sinkplate to tap\nwait 4.2\n";
 
 enum SinkStage { kLid, kLiquid, kTap, kPlates, kWash };
 

@@ -218,11 +218,13 @@ TEST_F(DishLevel, AtEveryStageTheToolsLieApartOnTheScreenAndOffTheirTargets) {
                 if (tools[i]->name() != tool) continue;
                 for (const tb::GameObject* t : targets)
                     if (t->name() == target) {
-                        EXPECT_FALSE(overlap(touch, boxOf(*t, true))) << tool << " rests on " << target;
+                        EXPECT_FALSE(overlap(touch, boxOf(*t, true)))
+                            << tool << " rests on " << target;
                     }
                 for (const tb::GameObject* t : tools)
                     if (t != tools[i] && t->name() == target) {
-                        EXPECT_FALSE(overlap(touch, boxOf(*t, true))) << tool << " rests on " << target;
+                        EXPECT_FALSE(overlap(touch, boxOf(*t, true)))
+                            << tool << " rests on " << target;
                     }
             }
         }

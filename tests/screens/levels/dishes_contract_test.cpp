@@ -10,8 +10,7 @@ const tbtest::SceneBreak kBreaks[] = {
     {"lid_hints_the_tap", R"("Hand": "#pointer", "obj1": "#bottle")",
      R"("Hand": "#pointer1", "obj1": "#bottle")",
      "sinkLid's Hand names pointer1, not pointer, the hint it puts away"},
-    {"lid_in_place_from_the_start",
-     R"("sprite": "art/dishes/plug_in.svg", "enabled": false)",
+    {"lid_in_place_from_the_start", R"("sprite": "art/dishes/plug_in.svg", "enabled": false)",
      R"("sprite": "art/dishes/plug_in.svg")",
      "the lid's place sinkLid (sinkLid): its Image must start disabled"},
     {"the_lids_place_is_a_tool", R"({ "name": "sinkLid", "pos": [-82, -242], "size": [110, 90],
@@ -23,16 +22,14 @@ const tbtest::SceneBreak kBreaks[] = {
      "every object named \"sinkLid\" is a tool; the sinkLid needs a place of that name to go, "
      "with no tool on it\n"
      "a row brings named \"sinkLid\" onto an object named \"sinkLid\", and the screen has none"},
-    {"liquid_in_the_sink_from_the_start",
-     R"("sprite": "art/dishes/liquid.svg", "enabled": false)",
+    {"liquid_in_the_sink_from_the_start", R"("sprite": "art/dishes/liquid.svg", "enabled": false)",
      R"("sprite": "art/dishes/liquid.svg")",
      "tool liquid#2.obj (liquid): its Image must start disabled, a row switches it on"},
     {"tap_handle_working_from_the_start", R"({ "type": "Button", "enabled": false,)",
      R"({ "type": "Button",)",
      "tool liquid#2.obj2 (taphandle): its Button must start disabled, a row switches it on"},
     {"tap_handle_renamed", R"({ "name": "taphandle", "id": "taphandle")",
-     R"({ "name": "tapHandle", "id": "taphandle")",
-     "the screen has no button named \"taphandle\""},
+     R"({ "name": "tapHandle", "id": "taphandle")", "the screen has no button named \"taphandle\""},
     {"water_running_from_the_start", R"("playOnAwake": false, "loop": true, "duration": 1,
                         "rate": 150)",
      R"("playOnAwake": true, "loop": true, "duration": 1,
@@ -52,8 +49,10 @@ const tbtest::SceneBreak kBreaks[] = {
      "tool sinkplate#4.obj (sinkPlates/sinkplate): its ApplicatorListener must start disabled, a "
      "row switches it on\n"
      "sinkplate#3 (sinkPlates/sinkplate): its ApplicatorListener must start disabled"},
-    {"plates_skipped", R"("obj": "#sink2", "obj1": "#sink3")", R"("obj": "#sink4", "obj1": "#sink3")",
-     "plate 4 to wash is sinkplate#4 (sinkPlates/sinkplate): every sink plate's obj must name the next one, so "
+    {"plates_skipped", R"("obj": "#sink2", "obj1": "#sink3")",
+     R"("obj": "#sink4", "obj1": "#sink3")",
+     "plate 4 to wash is sinkplate#4 (sinkPlates/sinkplate): every sink plate's obj must name the "
+     "next one, so "
      "all 5 come forward"},
     {"sink_plate_without_its_rinsed_look",
      R"(,
@@ -61,8 +60,7 @@ const tbtest::SceneBreak kBreaks[] = {
               "components": [ { "type": "Image", "sprite": "art/dishes/shine.svg", "raycastTarget": false },
                               { "type": "Animator", "clip": "anim/dishes_shine.json" },
                               { "type": "AudioSource", "clip": "sound/dishes_squeak.ogg", "playOnAwake": true } ] } ] },)",
-     R"( ] },)",
-     "tool sinkplate#1 (sinkPlates/sinkplate) has 3 children; a row needs a child 3"},
+     R"( ] },)", "tool sinkplate#1 (sinkPlates/sinkplate) has 3 children; a row needs a child 3"},
     {"sponge_keeps_plates_elsewhere", R"({ "type": "ApplicatorListener", "obj": "#sinkPlates" },)",
      R"({ "type": "ApplicatorListener", "obj": "#washingPlace" },)",
      "dishCleaner's obj names washingPlace, not sinkPlates, the group of the sink plates, so a "

@@ -107,9 +107,9 @@ TEST_F(DishLevel, ADroppedDirtyPlateLandsOnceAndStaysActiveAndDraggable) {
 
 TEST_F(DishLevel, WhicheverDropFillsTheSinkBringsTheSpongeAndOnlyThatPlateGoes) {
     ASSERT_TRUE(playUntil(kPlates));
-    ASSERT_TRUE(g.play(
-        "drag dirtyplate#5 to sinkPlates\ndrag dirtyplate#3 to sinkPlates\n"
-        "drag dirtyplate#1 to sinkPlates\ndrag dirtyplate#4 to sinkPlates\nwait 1.5"));
+    ASSERT_TRUE(
+        g.play("drag dirtyplate#5 to sinkPlates\ndrag dirtyplate#3 to sinkPlates\n"
+               "drag dirtyplate#1 to sinkPlates\ndrag dirtyplate#4 to sinkPlates\nwait 1.5"));
     EXPECT_FALSE(shown("dishCleaner"));
     ASSERT_TRUE(g.play("drag dirtyplate#2 to sinkPlates\nwait 1.5"));
     EXPECT_TRUE(shown("dishCleaner"));

@@ -12,20 +12,20 @@ using tbtest::kWashOne;
 using enum tbtest::SinkStage;
 
 TEST_F(DishLevel, TheRulesNamesAloneWashTheDishesAndTheFifthRinseBringsThePanel) {
-    ASSERT_TRUE(g.play(
-        "wait 5\n"
-        "drag sinkLid to sinkLid\nwait 2.2\n"
-        "drag liquid to liquid\nwait 2.7\n"
-        "tap taphandle\nwait 12.2\n"
-        "drag dirtyplate#1 to sinkPlates\ndrag dirtyplate#2 to sinkPlates\n"
-        "drag dirtyplate#3 to sinkPlates\ndrag dirtyplate#4 to sinkPlates\n"
-        "drag dirtyplate#5 to sinkPlates\n"
-        "expect active dirtyplate#1\n"
-        "wait 2.2\n" +
-        kWashOne + kWashOne + kWashOne + kWashOne +
-        "drag dishCleaner to sinkplate\ndrag sinkplate to tap\n"
-        "wait 6\n"
-        "expect active done\nexpect cue PlaydoneSound\nexpect screen LEVEL8"));
+    ASSERT_TRUE(
+        g.play("wait 5\n"
+               "drag sinkLid to sinkLid\nwait 2.2\n"
+               "drag liquid to liquid\nwait 2.7\n"
+               "tap taphandle\nwait 12.2\n"
+               "drag dirtyplate#1 to sinkPlates\ndrag dirtyplate#2 to sinkPlates\n"
+               "drag dirtyplate#3 to sinkPlates\ndrag dirtyplate#4 to sinkPlates\n"
+               "drag dirtyplate#5 to sinkPlates\n"
+               "expect active dirtyplate#1\n"
+               "wait 2.2\n" +
+               kWashOne + kWashOne + kWashOne + kWashOne +
+               "drag dishCleaner to sinkplate\ndrag sinkplate to tap\n"
+               "wait 6\n"
+               "expect active done\nexpect cue PlaydoneSound\nexpect screen LEVEL8"));
     // Nothing on the way touched anything it should not: five scrubs, five rinses, no more.
     EXPECT_EQ(count("contact", "dishCleaner sinkplate"), 5);
     EXPECT_EQ(count("contact", "sinkplate tap"), 5);
@@ -144,9 +144,9 @@ TEST_F(DishLevel, TheTapRunsTheWaterAndTheLiquidFadesFromTwoToSixSecondsAndThePl
 
 TEST_F(DishLevel, TheLastDirtyPlateBringsTheSpongeAtOneSecondAndTheFirstPlateToTheWashingPlace) {
     ASSERT_TRUE(playUntil(kPlates));
-    ASSERT_TRUE(g.play(
-        "drag dirtyplate#1 to sinkPlates\ndrag dirtyplate#2 to sinkPlates\n"
-        "drag dirtyplate#3 to sinkPlates\ndrag dirtyplate#4 to sinkPlates"));
+    ASSERT_TRUE(
+        g.play("drag dirtyplate#1 to sinkPlates\ndrag dirtyplate#2 to sinkPlates\n"
+               "drag dirtyplate#3 to sinkPlates\ndrag dirtyplate#4 to sinkPlates"));
     for (tb::GameObject* p : sinkPlates()) {
         if (p == sinkPlates().back()) break;
         EXPECT_TRUE(p->activeSelf());
