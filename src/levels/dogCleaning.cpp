@@ -85,7 +85,8 @@ void checkGerms(const dogCleaning& level, ScreenContract& expect) {
 
 // The two screens of the level: the germ screen with its tools first, the feeding screen later.
 void checkScreens(const dogCleaning& level, ScreenContract& expect) {
-    if (tb::GameObject* lock = expect.object("Lock", level.Lock)) expect.startsActive(*lock, "Lock");
+    if (tb::GameObject* lock = expect.object("Lock", level.Lock))
+        expect.startsActive(*lock, "Lock");
     if (tb::GameObject* s = expect.object("germScene", level.germScene))
         expect.startsActive(*s, "germScene");
     if (tb::GameObject* grid = expect.object("toolGrid", level.toolGrid))
@@ -158,8 +159,9 @@ void checkDogLevel(const dogCleaning& level, ScreenContract& expect) {
     checkFeeding(expect);
     // The fridge's sponge row acts on anything tagged "dirt", the dog's mud included.
     for (const tb::GameObject* o : expect.allTagged("dirt"))
-        expect.fail(expect.where(*o) + " must not carry the tag \"dirt\": the fridge's sponge "
-                                       "row would act on it");
+        expect.fail(expect.where(*o) +
+                    " must not carry the tag \"dirt\": the fridge's sponge "
+                    "row would act on it");
 }
 
 }  // namespace

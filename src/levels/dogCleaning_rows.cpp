@@ -92,8 +92,8 @@ std::vector<NamedToolStep> dogToolSteps() {
         {"foodfilling",
          foodfilling,
          {},
-         needs::all({fieldWith(field::obj1, "Animator", true), field(field::obj2),
-                     field(field::obj3)})},
+         needs::all(
+             {fieldWith(field::obj1, "Animator", true), field(field::obj2), field(field::obj3)})},
     };
 }
 
@@ -106,8 +106,7 @@ std::vector<CountedStep> fadingSpot(Effects onSecond, Effects onNinth) {
     second.insert(second.end(), onSecond.begin(), onSecond.end());
     Effects ninth = {fade(0)};
     ninth.insert(ninth.end(), onNinth.begin(), onNinth.end());
-    return {at(2, second), at(4, {fade(150)}), at(6, {fade(100)}), at(7, {fade(50)}),
-            at(9, ninth)};
+    return {at(2, second), at(4, {fade(150)}), at(6, {fade(100)}), at(7, {fade(50)}), at(9, ninth)};
 }
 
 // The drag that finished a grooming tool's task hands the drag on: `next` can be picked up and

@@ -14,7 +14,8 @@ const tbtest::SceneBreak kBreaks[] = {
      "germs item 3 (germScene/germ3) must be the button \"germ4\" or hold it, so the button goes "
      "with its germ"},
     {"four_germs", R"(, "#germ5"])", "]", "field \"germs\" has 4 items, needs 5"},
-    {"germ_hidden", R"("name": "germ1", "id": "germ1",)", R"("name": "germ1", "id": "germ1", "active": false,)",
+    {"germ_hidden", R"("name": "germ1", "id": "germ1",)",
+     R"("name": "germ1", "id": "germ1", "active": false,)",
      "germs item 0 (germScene/germ1) must start active"},
     {"kitchen_at_start", R"("name": "feedingScene", "id": "feedingScene", "active": false,)",
      R"("name": "feedingScene", "id": "feedingScene",)",
@@ -68,7 +69,8 @@ const tbtest::SceneBreak kBreaks[] = {
      "on it"},
     {"nose_too_small", R"({ "name": "nosy", "pos": [0, 45], "size": [110, 100])",
      R"({ "name": "nosy", "pos": [0, 45], "size": [80, 80])",
-     "nosy (germScene/dirtydog/nosy) is 80 x 80 canvas px to reach; a child needs at least 96 x 96"},
+     "nosy (germScene/dirtydog/nosy) is 80 x 80 canvas px to reach; a child needs at least 96 x "
+     "96"},
 };
 
 class DogContract : public ::testing::TestWithParam<tbtest::SceneBreak> {};

@@ -60,10 +60,10 @@ TEST_F(DogLevel, TheNinthWipeStopsTheTissueCountingEvenIfItRubsOn) {
 }
 
 const Wipe kSponge[] = {
-    {1, 255, {}, true, false},  {2, 200, {}, true, false},  {3, 200, {}, true, false},
-    {4, 150, {}, true, false},  {5, 150, {}, true, false},  {6, 100, {}, true, false},
-    {7, 50, {}, true, false},   {8, 50, {}, true, false},   {9, 0, {}, true, false},
-    {10, 0, {}, true, false},   {11, 0, {}, true, false},   {12, 0, {}, true, true},
+    {1, 255, {}, true, false}, {2, 200, {}, true, false}, {3, 200, {}, true, false},
+    {4, 150, {}, true, false}, {5, 150, {}, true, false}, {6, 100, {}, true, false},
+    {7, 50, {}, true, false},  {8, 50, {}, true, false},  {9, 0, {}, true, false},
+    {10, 0, {}, true, false},  {11, 0, {}, true, false},  {12, 0, {}, true, true},
 };
 
 TEST_F(DogLevel, EachScrubOfTheMudDoesWhatItsCountSaysSilently) {
@@ -125,7 +125,8 @@ TEST_P(Chain, AnUnfinishedDragHandsNothingOverAndTheFinishingOneHandsOverOnRelea
 INSTANTIATE_TEST_SUITE_P(
     Grooming, Chain,
     ::testing::Values(
-        Handover{"tissue", "sponge", tbtest::drags("tissue", "nosy", 8), "drag tissue to nosy hold"},
+        Handover{"tissue", "sponge", tbtest::drags("tissue", "nosy", 8),
+                 "drag tissue to nosy hold"},
         Handover{"sponge", "collar",
                  tbtest::drags("tissue", "nosy", 9) + tbtest::drags("sponge", "dirt", 11),
                  "drag sponge to dirt hold"},

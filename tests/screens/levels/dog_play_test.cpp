@@ -15,8 +15,8 @@ constexpr int64_t kSecond = 60;
 TEST_F(DogLevel, TheRulesNamesAloneCareForTheDogAndThePanelComesFourteenSecondsAfterThePack) {
     ASSERT_TRUE(play("wait 4\n" + tbtest::drags("tissue", "nosy", 2) +
                      "expect cue PlayWipingNoseSound\n" + tbtest::drags("tissue", "nosy", 7) +
-                     "expect cue PlayGoodJobSound\n" +
-                     tbtest::drags("sponge", "dirt", 12) + "expect inactive dirt\n" +
+                     "expect cue PlayGoodJobSound\n" + tbtest::drags("sponge", "dirt", 12) +
+                     "expect inactive dirt\n" +
                      "drag collar to tornCollar\nexpect inactive tornCollar\n"
                      "drag comb to dirtydog\n"
                      "tap germ3\ntap germ1\ntap germ5\ntap germ2\ntap germ4\n"
@@ -124,7 +124,9 @@ TEST_F(DogLevel, TheWaterRoutinePoursTheDogDrinksAndTheHintComesAtFifteenSeconds
     ASSERT_TRUE(play("release"));
 
     tb::GameObject& waterIn = find("water/0");
-    auto animatorOn = [](const tb::GameObject& o) { return o.findComponent("Animator")->enabled(); };
+    auto animatorOn = [](const tb::GameObject& o) {
+        return o.findComponent("Animator")->enabled();
+    };
     const Steps steps = {
         {2 * kSecond, [&] { return waterIn.getComponent<tb::Image>().enabled(); }},
         {3 * kSecond, [&] { return !shown("bottlePouring"); }},
