@@ -134,10 +134,7 @@ void checkHammer(ScreenContract& expect, const Repairing& level) {
     tb::GameObject* hammer = expect.object("hammer", level.hammer);
     if (!hammer) return;
     // The button table compares the clicked object's name: the field must be that button.
-    const auto named = expect.allNamed("hammer");
-    if (!named.empty() && named.front() != hammer)
-        expect.fail("field \"hammer\" names " + expect.where(*hammer) +
-                    ", not the button named \"hammer\" (" + expect.where(*named.front()) + ")");
+    expect.namedAs("hammer", *hammer, "hammer");
     expect.startsEnabled(*hammer, "Button", "hammer");
 }
 

@@ -83,15 +83,6 @@ namespace {
 
 // --------------------------------------------------------------------------- contract helpers
 
-// The button table and the rows compare names, so a field must name the very object of its name.
-void fieldIsNamed(ScreenContract& expect, const char* field, const tb::GameObject& o,
-                  const std::string& name) {
-    const auto named = expect.allNamed(name);
-    if (named.empty() || std::find(named.begin(), named.end(), &o) != named.end()) return;
-    expect.fail(std::string("field \"") + field + "\" names " + expect.where(o) +
-                ", not the object named \"" + name + "\" (" + expect.where(*named.front()) + ")");
-}
-
 bool inside(const tb::GameObject& o, const tb::GameObject& ancestor) {
     for (const tb::GameObject* p = &o; p; p = p->parent())
         if (p == &ancestor) return true;
@@ -153,12 +144,12 @@ bool sweepTouches(tb::Vec2 from, tb::Vec2 to, tb::Vec2 half, const Box& box) {
 
 void checkDoors(const fridgeCleaning& level, ScreenContract& expect) {
     if (tb::GameObject* door = expect.object("closedoor", level.closedoor)) {
-        fieldIsNamed(expect, "closedoor", *door, "closedoor");
+        expect.namedAs("closedoor", *door, "closedoor");
         expect.startsActive(*door, "closedoor");
         expect.startsDisabled(*door, "Button", "closedoor");
     }
     if (tb::GameObject* door = expect.object("opendoor", level.opendoor)) {
-        fieldIsNamed(expect, "opendoor", *door, "opendoor");
+        expect.namedAs("opendoor", *door, "opendoor");
         expect.startsInactive(*door, "opendoor");
         expect.startsDisabled(*door, "Button", "opendoor");
     }
@@ -235,7 +226,7 @@ void checkSpongeWay(const tb::GameObject& sponge, const tb::GameObject& spots,
 
 void checkCleaningTools(const fridgeCleaning& level, ScreenContract& expect) {
     if (tb::GameObject* s = expect.object("sponge", level.sponge)) {
-        fieldIsNamed(expect, "sponge", *s, "sponge");
+        expect.namedAs("sponge", *s, "sponge");
         expect.startsInactive(*s, "sponge");
         if (tb::GameObject* shine = expect.child(*s, 0, "sponge")) {
             expect.startsDisabled(*shine, "Animator", "sponge child 0");
@@ -250,7 +241,7 @@ void checkCleaningTools(const fridgeCleaning& level, ScreenContract& expect) {
         if (tb::GameObject* spots = level.dirt.get()) checkSpongeWay(*s, *spots, expect);
     }
     if (tb::GameObject* bar = expect.object("soap", level.soap)) {
-        fieldIsNamed(expect, "soap", *bar, "soup");
+        expect.namedAs("soap", *bar, "soup");
         if (tb::GameObject* bubbles = expect.child(*bar, 0, "soap"))
             expect.startsDisabled(*bubbles, "Animator", "soap child 0");
     }
@@ -330,7 +321,7 @@ void checkLetters(const fridgeCleaning& level, ScreenContract& expect) {
         if (tb::GameObject* letter = level.Alphabet[i].get())
             expect.startsInactive(*letter, "Alphabet item " + std::to_string(i));
     if (tb::GameObject* button = expect.object("donebtn", level.donebtn)) {
-        fieldIsNamed(expect, "donebtn", *button, "donebtn");
+        expect.namedAs("donebtn", *button, "donebtn");
         expect.startsInactive(*button, "donebtn");
     }
 }

@@ -76,6 +76,13 @@ tb::GameObject* ScreenContract::object(const char* field, const tb::Ref<tb::Game
     return o;
 }
 
+void ScreenContract::namedAs(const char* field, const tb::GameObject& o, const std::string& name) {
+    const auto named = allNamed(name);
+    if (named.empty() || o.name() == name) return;
+    fail(std::string("field \"") + field + "\" names " + where(o) + ", not the object named \"" +
+         name + "\" (" + where(*named.front()) + ")");
+}
+
 void ScreenContract::objects(const char* field, const std::vector<tb::Ref<tb::GameObject>>& list,
                              size_t count) {
     if (list.size() < count)

@@ -20,6 +20,9 @@ class ScreenContract {
 
     // The object a field names, or nullptr after reporting that it is empty.
     tb::GameObject* object(const char* field, const tb::Ref<tb::GameObject>& ref);
+    // A field whose object the rules also find by name (a button table, a row) must name one of
+    // the objects of that name; when none has it, the check that looks for the name reports it.
+    void namedAs(const char* field, const tb::GameObject& o, const std::string& name);
     // Reports an array that is shorter than `count` or has empty items among its first `count`.
     void objects(const char* field, const std::vector<tb::Ref<tb::GameObject>>& list, size_t count);
     void templ(const char* field, tb::TemplateRef t);

@@ -85,9 +85,7 @@ class FridgeLevel : public LevelPlay {
 
     // Plays the stages before `stage`.
     ::testing::AssertionResult playUntil(int stage) {
-        std::string script;
-        for (int i = 0; i < stage; ++i) script += fridgeStages()[static_cast<size_t>(i)];
-        return g.play(script);
+        return playStages(fridgeStages(), stage);
     }
     // The n-th spot (1 is the first) and its foam.
     tb::GameObject& spotAt(int n) const { return find(spot(n)); }
