@@ -153,18 +153,14 @@ void checkLidAndBottle(const dishCleaning& level, ScreenContract& expect) {
 void checkTap(const dishCleaning& level, ScreenContract& expect) {
     if (tb::GameObject* handle = expect.object("taphandle", level.taphandle)) {
         // The button table compares the clicked object's name: the field must be that button.
-        const auto named = expect.allNamed("taphandle");
-        if (!named.empty() && named.front() != handle)
-            expect.fail("field \"taphandle\" names " + expect.where(*handle) +
-                        ", not the button named \"taphandle\" (" + expect.where(*named.front()) +
-                        ")");
+        expect.namedAs("taphandle", *handle, "taphandle");
         expect.startsDisabled(*handle, "Animator", "taphandle");
     }
     if (tb::GameObject* w = expect.object("sinkWater", level.sinkWater))
         expect.startsInactive(*w, "sinkWater");
-    if (tb::GameObject* l = expect.object("liquid", level.liquid); l && l->name() != "liquid")
-        expect.fail("field \"liquid\" names " + expect.where(*l) +
-                    ", but the bottle's row only pours onto an object named \"liquid\"");
+    // The bottle's row pours onto an object of that name; the script fades the field's.
+    if (tb::GameObject* l = expect.object("liquid", level.liquid))
+        expect.namedAs("liquid", *l, "liquid");
     if (tb::GameObject* plates = expect.object("dirtyPlates", level.dirtyPlates))
         expect.startsInactive(*plates, "dirtyPlates");
     const tb::ParticleSystem* stream = level.water.get();

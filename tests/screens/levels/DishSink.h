@@ -13,7 +13,12 @@
 
 namespace tbtest {
 
-// One stage per thing the child does; each waits until what it brings has come and rests.
+// One plate washed: the next one is in place 4 s after the rinse.
+inline const std::string kWashOne =
+    "drag dishCleaner to sinkplate\ndrag sinkplate to tap\nwait 4.2\n";
+
+// One stage per thing the child does; each waits until what it brings has come and rests. The
+// last five wash the plates one by one.
 inline const std::vector<std::string>& sinkStages() {
     static const std::vector<std::string> stages = {
         // the bottle comes 2 s after the lid lands
@@ -26,28 +31,26 @@ inline const std::vector<std::string>& sinkStages() {
         "drag dirtyplate#1 to sinkPlates\ndrag dirtyplate#2 to sinkPlates\n"
         "drag dirtyplate#3 to sinkPlates\ndrag dirtyplate#4 to sinkPlates\n"
         "drag dirtyplate#5 to sinkPlates\nwait 2.2\n",
+        kWashOne,
+        kWashOne,
+        kWashOne,
+        kWashOne,
+        kWashOne,
     };
     return stages;
 }
 
-// One plate washed: the next one is in place 4 s after the rinse.
-inline const std::string kWashOne =
-    "drag dishCleaner to sinkplate\ndrag sinkplate to tap\nwait 4.2\n";
-
-enum SinkStage { kLid, kLiquid, kTap, kPlates, kWash };
+// kWash + n: n plates washed.
+enum SinkStage { kLid, kLiquid, kTap, kPlates, kWash, kSinkStages = kWash + 5 };
 
 class DishLevel : public LevelPlay {
   protected:
     void SetUp() override { open("dishesCleanup", "LEVEL8"); }
 
-    // From the opening until the lid's hint has come (5 s), then the stages before `stage`, and
-    // for kWash and beyond as many plates washed as the stage is past kWash.
+    // From the opening until the lid's hint has come (5 s), then the stages before `stage`.
     ::testing::AssertionResult playUntil(int stage) {
         stepTo(start + 300);
-        std::string script;
-        for (int i = 0; i < stage && i < kWash; ++i) script += sinkStages()[static_cast<size_t>(i)];
-        for (int i = kWash; i < stage; ++i) script += kWashOne;
-        return g.play(script);
+        return playStages(sinkStages(), stage);
     }
 
     // The carried lid and the bottle share their names with the places they go to, which come

@@ -13,10 +13,10 @@ using enum tbtest::SinkStage;
 
 namespace {
 
-constexpr int kStages = kWash + 5;
+constexpr int kStages = tbtest::kSinkStages;
 
-std::string stageScript(int stage) {
-    return stage < kWash ? sinkStages()[static_cast<size_t>(stage)] : kWashOne;
+const std::string& stageScript(int stage) {
+    return sinkStages().at(static_cast<size_t>(stage));
 }
 
 }  // namespace
