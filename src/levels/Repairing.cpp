@@ -138,12 +138,6 @@ void checkHammer(ScreenContract& expect, const Repairing& level) {
     expect.startsEnabled(*hammer, "Button", "hammer");
 }
 
-bool inside(const tb::GameObject& o, const tb::GameObject& ancestor) {
-    for (const tb::GameObject* p = o.parent(); p; p = p->parent())
-        if (p == &ancestor) return true;
-    return false;
-}
-
 void checkPlank(ScreenContract& expect, const Repairing& level) {
     if (tb::GameObject* p = expect.named("plank")) {
         const auto* plank = p->findComponent<ApplicatorListener>();
@@ -164,7 +158,7 @@ void checkBrush(ScreenContract& expect, const Repairing& level) {
     if (!brush) return;
     // No step switches the brush on: it rides in the pot, out of reach until the pot arrives.
     expect.startsEnabled(*b, "ApplicatorListener", "brush");
-    if (tb::GameObject* pot = level.paint.get(); pot && !inside(*b, *pot))
+    if (tb::GameObject* pot = level.paint.get(); pot && !within(*b, *pot))
         expect.fail("brush (" + expect.where(*b) + ") must ride in the paint pot (" +
                     expect.where(*pot) + "), which brings it");
     const tb::GameObject* spots = brush->obj.get();

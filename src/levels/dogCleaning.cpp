@@ -54,12 +54,6 @@ ButtonRow<dogCleaning> germRow(size_t i) {
             }};
 }
 
-bool within(const tb::GameObject& o, const tb::GameObject& ancestor) {
-    for (const tb::GameObject* p = &o; p; p = p->parent())
-        if (p == &ancestor) return true;
-    return false;
-}
-
 // The first tool of that name, or nullptr; the rows' own checks report a missing tool.
 ApplicatorListener* toolNamed(const ScreenContract& expect, const char* name) {
     for (tb::GameObject* o : expect.allNamed(name))

@@ -57,22 +57,6 @@ tb::Routine foodfilling(ApplicatorListener& tool) {
     dogCleaning::instance().done->setActive(true);
 }
 
-namespace {
-
-// Child i of the object a field names carries the component, and starts with it disabled: the
-// routine switches it on, and on from the start it would show the step before it happens.
-Needs fieldChildSwitchedOn(ToolField f, size_t i, const char* className) {
-    return {[=](const ApplicatorListener& t, RowCheck& check) {
-                const std::string what = check.toolName(t) + "." + f.name;
-                if (tb::GameObject* o = check.field(t, f))
-                    if (tb::GameObject* c = check.child(*o, i, what))
-                        check.switchedOn(*c, className, what + " child " + std::to_string(i));
-            },
-            {}};
-}
-
-}  // namespace
-
 std::vector<NamedToolStep> dogToolSteps() {
     using needs::field;
     using needs::fieldWith;
@@ -85,8 +69,8 @@ std::vector<NamedToolStep> dogToolSteps() {
         {"waterfilling",
          waterfilling,
          {},
-         needs::all({field(field::obj), fieldChildSwitchedOn(field::obj1, 0, "Image"),
-                     fieldChildSwitchedOn(field::obj1, 0, "Animator"),
+         needs::all({field(field::obj), needs::fieldChildWith(field::obj1, 0, "Image", true),
+                     needs::fieldChildWith(field::obj1, 0, "Animator", true),
                      fieldWith(field::obj1, "Animator", true), field(field::obj2),
                      field(field::obj3), field(field::Hand)})},
         {"foodfilling",

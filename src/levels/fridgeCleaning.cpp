@@ -83,12 +83,6 @@ namespace {
 
 // --------------------------------------------------------------------------- contract helpers
 
-bool inside(const tb::GameObject& o, const tb::GameObject& ancestor) {
-    for (const tb::GameObject* p = &o; p; p = p->parent())
-        if (p == &ancestor) return true;
-    return false;
-}
-
 // A rectangle on the canvas, in canvas pixels with y down: where a finger or a collider is.
 struct Box {
     tb::Vec2 centre;
@@ -161,7 +155,7 @@ void checkDoors(const fridgeCleaning& level, ScreenContract& expect) {
         expect.startsInactive(*bin, "dustbin");
         // Shown with the open fridge; a bin the field does not bring would never take garbage.
         for (const tb::GameObject* target : expect.allNamed("dustbin"))
-            if (!inside(*target, *bin))
+            if (!within(*target, *bin))
                 expect.fail("dustbin (" + expect.where(*target) +
                             ") is not the field \"dustbin\" (" + expect.where(*bin) +
                             ") nor inside it, so it never shows");

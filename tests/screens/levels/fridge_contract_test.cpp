@@ -86,7 +86,7 @@ const tbtest::SceneBreak kBreaks[] = {
     // The food.
     {"place_shown", R"("sprite": "art/fridge/bottle.svg", "enabled": false,)",
      R"("sprite": "art/fridge/bottle.svg",)",
-     "f3 (opendoor/fruitScene/f3): its Image must start disabled"},
+     "f3 (opendoor/fruitScene/f3): its Image must start disabled, a row switches it on"},
     {"eight_foods",
      R"(,
                     { "name": "wine", "pos": [-105, -12], "size": [96, 120],
