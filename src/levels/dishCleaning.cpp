@@ -84,12 +84,6 @@ std::string numbered(const ScreenContract& expect, const tb::GameObject& o) {
     return name;
 }
 
-bool within(const tb::GameObject& o, const tb::GameObject& ancestor) {
-    for (const tb::GameObject* p = &o; p; p = p->parent())
-        if (p == &ancestor) return true;
-    return false;
-}
-
 // A field that must name one particular object; the rows' own checks report an empty one.
 void wired(ScreenContract& expect, const std::string& tool, const char* field,
            const tb::GameObject* is, const tb::GameObject* mustBe, const std::string& why) {
@@ -119,9 +113,6 @@ void checkLidAndBottle(const dishCleaning& level, ScreenContract& expect) {
         expect.startsInactive(*hint, "pointer1");
     checkTarget(expect, "sinkLid");
     checkTarget(expect, "liquid");
-    for (const tb::GameObject* o : expect.allNamed("sinkLid"))
-        if (!toolIn(*o) && o->findComponent<tb::Image>())
-            expect.startsDisabled(*o, "Image", "the lid's place sinkLid");
 
     // The lid the child carries is the sinkLid tool the opening shows with Lid.
     const auto lids = toolsNamed(expect, "sinkLid");

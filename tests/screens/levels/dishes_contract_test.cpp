@@ -12,7 +12,7 @@ const tbtest::SceneBreak kBreaks[] = {
      "sinkLid's Hand names pointer1, not pointer, the hint it puts away"},
     {"lid_in_place_from_the_start", R"("sprite": "art/dishes/plug_in.svg", "enabled": false)",
      R"("sprite": "art/dishes/plug_in.svg")",
-     "the lid's place sinkLid (sinkLid): its Image must start disabled"},
+     "sinkLid (sinkLid): its Image must start disabled, a row switches it on"},
     {"the_lids_place_is_a_tool", R"({ "name": "sinkLid", "pos": [-82, -242], "size": [110, 90],
       "components": [ { "type": "Image", "sprite": "art/dishes/plug_in.svg", "enabled": false, "raycastTarget": false },
                       { "type": "BoxCollider2D", "size": [110, 100] } ] },)",
