@@ -124,6 +124,9 @@ TEST_F(DishLevel, TheTapRunsTheWaterAndTheLiquidFadesFromTwoToSixSecondsAndThePl
     ASSERT_EQ(voices().size(), before + 1);
     EXPECT_EQ(voices().back().clip, "sound/waterFilling.ogg");
     EXPECT_TRUE(voices().back().playing);
+    // The tap fills the sink once: the water sound ends by itself and never plays on over the
+    // screens after the level.
+    EXPECT_FALSE(voices().back().loop);
     EXPECT_TRUE(enabled("taphandle", "Animator"));
     EXPECT_TRUE(shown("sinkWater"));
     EXPECT_FALSE(shown("pointer1"));
