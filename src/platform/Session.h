@@ -22,6 +22,9 @@ struct SessionOptions {
     std::optional<std::filesystem::path> prefsFile;
     bool trace = false;    // print the trace
     bool record = true;    // keep the trace in memory (scripts read it)
+    // Where rasterised pictures are kept between runs; empty keeps none (headless runs and tests
+    // never write to the player's folders).
+    std::filesystem::path pictureCache;
 };
 
 class Session {
