@@ -22,7 +22,7 @@ const tbtest::SceneBreak kBreaks[] = {
                           { "type": "BoxCollider2D" }, { "type": "ApplicatorListener" } ],)",
      "handle (flushPopup/handle) is both a Button and a tool; the flush button and the germ spray "
      "must be two objects\n"
-     "tool handle: field \"obj\" names no object, which its rows need"},
+     "tool handle#2: field \"obj\" names no object, which its rows need"},
     {"popup_from_the_start", R"({ "name": "flushPopup", "id": "flushPopup", "active": false,)",
      R"({ "name": "flushPopup", "id": "flushPopup",)",
      "commodeHandlepopup (flushPopup) must start inactive"},
@@ -35,7 +35,7 @@ const tbtest::SceneBreak kBreaks[] = {
           "children": [
             { "name": "spraying", "active": false, "pos": [80, 0], "size": [300, 210],
               "components": [ { "type": "Image", "sprite": "art/toilet/germ_spray_on.svg", "raycastTarget": false } ] } ] },)",
-     " },", "tool handle (toiletTools/handle) has 0 children; a row needs a child 0"},
+     " },", "tool handle#1 (toiletTools/handle) has 0 children; a row needs a child 0"},
     {"wiper_closes_nothing", R"("obj1": "#floorScene", "obj2": "#floorShine")",
      R"("obj1": "#toiletTools", "obj2": "#floorShine")",
      "wiper's obj1 must be floorScene (floorScene), not toiletTools"},
