@@ -7,9 +7,11 @@
 #include "screens/levels/LevelPlay.h"
 
 namespace tbtest {
+// Named apart from the other levels' stage helpers, which live in tbtest too.
+namespace toilet {
 
 // `line` written `times` times, one a line.
-inline std::string repeated(const std::string& line, int times) {
+inline std::string lines(const std::string& line, int times) {
     std::string out;
     for (int i = 0; i < times; ++i) out += line + "\n";
     return out;
@@ -17,22 +19,22 @@ inline std::string repeated(const std::string& line, int times) {
 
 // The level from the opening to the flush, one stage per job, using only the names the rules use.
 // Each stage waits for its own hand-over to be over.
-inline const std::vector<std::string>& toiletStages() {
+inline const std::vector<std::string>& stages() {
     static const std::vector<std::string> stages = {
         "wait 4\n",
         "tap floorButton\n",
         "drag cleaner to floordirt\nwait 2.1\n",
-        repeated("drag spongebob to foam", 12) + "wait 2.1\n",
-        repeated("drag wiper to floordirt", 12) + "wait 3.1\n",
-        repeated("drag handle to germs", 5) + "wait 2.1\n",
-        repeated("drag toiletCleaner to commodedirt", 12) + "wait 3.1\n",
+        lines("drag spongebob to foam", 12) + "wait 2.1\n",
+        lines("drag wiper to floordirt", 12) + "wait 3.1\n",
+        lines("drag handle to germs", 5) + "wait 2.1\n",
+        lines("drag toiletCleaner to commodedirt", 12) + "wait 3.1\n",
         "tap handle\nwait 8.1\n",
     };
     return stages;
 }
 
 // Stage indexes, for tests that stop part way: the stage that comes next.
-enum ToiletStage {
+enum Stage {
     kOpening,
     kFloorButton,
     kCleaner,
@@ -44,6 +46,8 @@ enum ToiletStage {
     kFinished,
 };
 
+}  // namespace toilet
+
 class ToiletLevel : public LevelPlay {
   protected:
     void SetUp() override { open("toiletCleaning", "LEVEL7"); }
@@ -51,7 +55,7 @@ class ToiletLevel : public LevelPlay {
     // Plays the stages before `stage`.
     ::testing::AssertionResult playUntil(int stage) {
         std::string script;
-        for (int i = 0; i < stage; ++i) script += toiletStages()[static_cast<size_t>(i)];
+        for (int i = 0; i < stage; ++i) script += toilet::stages()[static_cast<size_t>(i)];
         return g.play(script);
     }
     // One drag of `tool` onto `target`; returns the frame of the contact it made, or -1.

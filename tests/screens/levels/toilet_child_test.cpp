@@ -6,8 +6,8 @@
 #include "screens/levels/ToiletStages.h"
 
 using tbtest::ToiletLevel;
-using tbtest::toiletStages;
-using enum tbtest::ToiletStage;
+using tbtest::toilet::stages;
+using enum tbtest::toilet::Stage;
 
 namespace {
 
@@ -133,7 +133,7 @@ TEST_P(HomeAtAnyStage, LeavesMarksTheLevelAndNothingOfItPlaysOn) {
     ASSERT_TRUE(playUntil(GetParam()));
     // Half way into the next stage's hand-over, where one is pending.
     if (GetParam() < kFinished) {
-        const std::string next = toiletStages()[static_cast<size_t>(GetParam())];
+        const std::string next = stages()[static_cast<size_t>(GetParam())];
         ASSERT_TRUE(play(next.substr(0, next.rfind("wait"))));
     }
     ASSERT_TRUE(play("tap homeButton\nexpect screen SELECTION\nexpect pref toiletCleaning 1"));

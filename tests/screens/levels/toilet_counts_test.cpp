@@ -3,9 +3,9 @@
 // drag-end row.
 #include "screens/levels/ToiletStages.h"
 
-using tbtest::repeated;
+using tbtest::toilet::lines;
 using tbtest::ToiletLevel;
-using enum tbtest::ToiletStage;
+using enum tbtest::toilet::Stage;
 
 namespace {
 
@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(Tools, CountedRow, ::testing::ValuesIn(kFadings),
 
 TEST_F(ToiletLevel, SpongeRubsAfterTheTwelfthOnlyPlayTheCue) {
     ASSERT_TRUE(playUntil(kSponge));
-    ASSERT_TRUE(g.play(repeated("drag spongebob to foam", 12)));
+    ASSERT_TRUE(g.play(lines("drag spongebob to foam", 12)));
     const int64_t twelfth = contact("spongebob", "foam");
     // Undone by hand, so a step that ran again would show.
     find("cleanerLiquid").setActive(true);
@@ -105,7 +105,7 @@ class RepeatedLastStep : public ToiletLevel, public ::testing::WithParamInterfac
 TEST_P(RepeatedLastStep, LaterContactsRepeatTheLastStepAndStartAnotherHandOver) {
     const Repeating& r = GetParam();
     ASSERT_TRUE(playUntil(r.stage));
-    ASSERT_TRUE(g.play(repeated(std::string("drag ") + r.tool + " to " + r.target, 12)));
+    ASSERT_TRUE(g.play(lines(std::string("drag ") + r.tool + " to " + r.target, 12)));
     const int64_t twelfth = contact(r.tool, r.target);
     for (int n = 13; n <= 15; ++n) {
         SCOPED_TRACE("contact " + std::to_string(n));
