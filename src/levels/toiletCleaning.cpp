@@ -63,7 +63,8 @@ struct Link {
 void checkLink(ScreenContract& expect, const Link& link, const tb::GameObject* next) {
     const tb::GameObject* tool = toolNamed(expect, link.tool);
     if (!tool || !next) return;
-    const tb::GameObject* named = (tool->getComponent<ApplicatorListener>().*link.field.member).get();
+    const tb::GameObject* named =
+        (tool->getComponent<ApplicatorListener>().*link.field.member).get();
     if (named && named != next)
         expect.fail(std::string(link.tool) + "'s " + link.field.name + " must be " + link.next +
                     " (" + expect.where(*next) + "), not " + expect.where(*named));
@@ -86,8 +87,8 @@ void checkFloor(const toiletCleaning& level, ScreenContract& expect) {
         const auto named = expect.allNamed("floorButton");
         if (!named.empty() && named.front() != button)
             expect.fail("field \"floorbtn\" names " + expect.where(*button) +
-                        ", not the button named \"floorButton\" (" +
-                        expect.where(*named.front()) + ")");
+                        ", not the button named \"floorButton\" (" + expect.where(*named.front()) +
+                        ")");
         expect.startsActive(*button, "floorbtn");
     }
     if (!floor) return;
@@ -153,7 +154,8 @@ void checkChain(const toiletCleaning& level, ScreenContract& expect) {
 }
 
 void checkBathroom(const toiletCleaning& level, ScreenContract& expect) {
-    if (tb::GameObject* lock = expect.object("Lock", level.Lock)) expect.startsActive(*lock, "Lock");
+    if (tb::GameObject* lock = expect.object("Lock", level.Lock))
+        expect.startsActive(*lock, "Lock");
     if (tb::GameObject* hint = expect.object("pointer", level.pointer))
         expect.startsInactive(*hint, "pointer");
     checkFloor(level, expect);

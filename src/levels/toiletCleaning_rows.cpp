@@ -19,8 +19,10 @@ tb::Routine commodeHandle(ApplicatorListener& tool) {
 
 std::vector<NamedToolStep> toiletToolSteps() {
     return {
-        {"backToScene", backToScene, {}, needs::all({needs::field(field::obj1),
-                                                     needs::field(field::obj3)})},
+        {"backToScene",
+         backToScene,
+         {},
+         needs::all({needs::field(field::obj1), needs::field(field::obj3)})},
         {"brushComes", brushComes, {}, needs::field(field::obj)},
         {"commodeHandle", commodeHandle, {}, needs::field(field::obj1)},
     };
@@ -66,23 +68,18 @@ ToolGroup toiletRows() {
         // The sponge works the cleaner into foam. The cue comes first here, before the count.
         row(name("spongebob"), name("foam"),
             {rubbing, count(kCounter),
-             byCount(kCounter, {at(2, {fade(40)}),
-                                at(4, {fade(70)}),
-                                at(6, {fade(90), hide(field::obj)}),
-                                at(8, {fade(150)}),
-                                at(10, {fade(200)}),
-                                at(12, {fade(255), start("spongeComes")})})}),
+             byCount(kCounter, {at(2, {fade(40)}), at(4, {fade(70)}),
+                                at(6, {fade(90), hide(field::obj)}), at(8, {fade(150)}),
+                                at(10, {fade(200)}), at(12, {fade(255), start("spongeComes")})})}),
         // The wiper takes the dirt and the foam (its obj) away together.
         row(name("wiper"), name("floordirt"),
             {count(kCounter), rubbing,
-             byCount(kCounter,
-                     wipedAway({show(field::obj2), start("backToScene")}, &field::obj))}),
+             byCount(kCounter, wipedAway({show(field::obj2), start("backToScene")}, &field::obj))}),
         // While the spray is on the germs it shows its spraying picture (child 0) instead of
         // its own; the germs' animation starts with the first spray.
         row(name("handle"), name("germs"),
-            {cue(&SoundManager::PlayShowerSound), showOwnChild(0), ownImage(false),
-             animateTarget(), count(kCounter),
-             byCount(kCounter, {at(5, {start("brushComes")})})}),
+            {cue(&SoundManager::PlayShowerSound), showOwnChild(0), ownImage(false), animateTarget(),
+             count(kCounter), byCount(kCounter, {at(5, {start("brushComes")})})}),
         row(name("toiletCleaner"), name("commodedirt"),
             {count(kCounter), rubbing,
              byCount(kCounter, wipedAway({show(field::obj), start("commodeHandle")}))}),

@@ -17,7 +17,8 @@ const tbtest::SceneBreak kBreaks[] = {
      R"({ "type": "ApplicatorListener", "obj": "#toiletCleaner" }, { "type": "Button" },)",
      "handle (toiletTools/handle) is both a Button and a tool; the flush button and the germ "
      "spray must be two objects"},
-    {"flush_is_a_tool", R"({ "type": "Animator", "clip": "anim/toilet_flush.json", "enabled": false } ],)",
+    {"flush_is_a_tool",
+     R"({ "type": "Animator", "clip": "anim/toilet_flush.json", "enabled": false } ],)",
      R"({ "type": "Animator", "clip": "anim/toilet_flush.json", "enabled": false },
                           { "type": "BoxCollider2D" }, { "type": "ApplicatorListener" } ],)",
      "handle (flushPopup/handle) is both a Button and a tool; the flush button and the germ spray "
@@ -26,11 +27,13 @@ const tbtest::SceneBreak kBreaks[] = {
     {"popup_from_the_start", R"({ "name": "flushPopup", "id": "flushPopup", "active": false,)",
      R"({ "name": "flushPopup", "id": "flushPopup",)",
      "commodeHandlepopup (flushPopup) must start inactive"},
-    {"germs_already_reeling", R"({ "type": "Animator", "clip": "anim/toilet_germs.json", "enabled": false })",
+    {"germs_already_reeling",
+     R"({ "type": "Animator", "clip": "anim/toilet_germs.json", "enabled": false })",
      R"({ "type": "Animator", "clip": "anim/toilet_germs.json" })",
      "germs (germs): its Animator must start disabled, a row switches it on"},
     {"spray_spraying_from_the_start", R"({ "name": "spraying", "active": false,)",
-     R"({ "name": "spraying",)", "handle child 0 (toiletTools/handle/spraying) must start inactive"},
+     R"({ "name": "spraying",)",
+     "handle child 0 (toiletTools/handle/spraying) must start inactive"},
     {"spray_without_its_mist", R"(,
           "children": [
             { "name": "spraying", "active": false, "pos": [80, 0], "size": [300, 210],
@@ -51,14 +54,17 @@ const tbtest::SceneBreak kBreaks[] = {
     {"floor_button_field_elsewhere", R"("floorbtn": "#floorButton")", R"("floorbtn": "#floorMess")",
      "field \"floorbtn\" names floorMess, not the button named \"floorButton\" (floorButton)"},
     {"floor_screen_open", R"({ "name": "floorScene", "id": "floorScene", "active": false,)",
-     R"({ "name": "floorScene", "id": "floorScene",)", "floorScene (floorScene) must start inactive"},
+     R"({ "name": "floorScene", "id": "floorScene",)",
+     "floorScene (floorScene) must start inactive"},
     {"clean_water_early", R"({ "name": "cleanWater", "id": "cleanWater", "active": false,)",
-     R"({ "name": "cleanWater", "id": "cleanWater",)", "cleanWater (cleanWater) must start inactive"},
+     R"({ "name": "cleanWater", "id": "cleanWater",)",
+     "cleanWater (cleanWater) must start inactive"},
     {"no_dirty_water", R"("dirtyWater": "#dirtyWater", )", "",
      "field \"dirtyWater\" names no object"},
     {"germs_hidden", R"({ "name": "germs", "id": "germs",)",
      R"({ "name": "germs", "id": "germs", "active": false,)", "germs (germs) must start active"},
-    {"flush_clip_playing", R"({ "type": "Animator", "clip": "anim/toilet_flush.json", "enabled": false })",
+    {"flush_clip_playing",
+     R"({ "type": "Animator", "clip": "anim/toilet_flush.json", "enabled": false })",
      R"({ "type": "Animator", "clip": "anim/toilet_flush.json" })",
      "commodeHandle (flushPopup/handle): its Animator must start disabled"},
     {"brush_out_of_turn", R"({ "name": "toiletCleaner", "id": "toiletCleaner", "active": false,)",
@@ -67,7 +73,8 @@ const tbtest::SceneBreak kBreaks[] = {
     {"sponge_out_of_turn", R"({ "name": "spongebob", "id": "spongebob", "active": false,)",
      R"({ "name": "spongebob", "id": "spongebob",)",
      "spongebob (floorScene/spongebob) must start inactive"},
-    {"germs_too_small", R"("pos": [208, 54], "size": [230, 120])", R"("pos": [208, 54], "size": [230, 80])",
+    {"germs_too_small", R"("pos": [208, 54], "size": [230, 120])",
+     R"("pos": [208, 54], "size": [230, 80])",
      "germs (germs) is 230 x 80 canvas px to reach; a child needs at least 96 x 96"},
     {"floor_button_unbound", R"("call": "toiletCleaning.onbtn" } ] },
                       { "type": "ActionManager")",
@@ -81,7 +88,8 @@ class ToiletContract : public ::testing::TestWithParam<tbtest::SceneBreak> {};
 }  // namespace
 
 TEST_P(ToiletContract, ReportsTheBreakWithTheObjectsPath) {
-    EXPECT_TRUE(tbtest::reportsExactly("level7.json", "object level7: toiletCleaning: ", GetParam()));
+    EXPECT_TRUE(
+        tbtest::reportsExactly("level7.json", "object level7: toiletCleaning: ", GetParam()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Level7, ToiletContract, ::testing::ValuesIn(kBreaks),

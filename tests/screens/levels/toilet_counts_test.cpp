@@ -3,8 +3,8 @@
 // drag-end row.
 #include "screens/levels/ToiletStages.h"
 
-using tbtest::toilet::lines;
 using tbtest::ToiletLevel;
+using tbtest::toilet::lines;
 using enum tbtest::toilet::Stage;
 
 namespace {
@@ -27,12 +27,33 @@ void PrintTo(const Fading& f, std::ostream* os) {
 }
 
 const Fading kFadings[] = {
-    {"spongebob", "foam", kSponge, "PlayRubbingSound",
-     {20, 40, 40, 70, 70, 90, 90, 150, 150, 200, 200, 255}, nullptr, "cleanerLiquid", 6, false},
-    {"wiper", "floordirt", kWiper, "PlayRubbingSound",
-     {255, 200, 200, 150, 150, 100, 100, 50, 50, 20, 20, 0}, "foam", "floorShine", 12, true},
-    {"toiletCleaner", "commodedirt", kBrush, "PlayRubbingSound",
-     {255, 200, 200, 150, 150, 100, 100, 50, 50, 20, 20, 0}, nullptr, "bowlShine", 12, true},
+    {"spongebob",
+     "foam",
+     kSponge,
+     "PlayRubbingSound",
+     {20, 40, 40, 70, 70, 90, 90, 150, 150, 200, 200, 255},
+     nullptr,
+     "cleanerLiquid",
+     6,
+     false},
+    {"wiper",
+     "floordirt",
+     kWiper,
+     "PlayRubbingSound",
+     {255, 200, 200, 150, 150, 100, 100, 50, 50, 20, 20, 0},
+     "foam",
+     "floorShine",
+     12,
+     true},
+    {"toiletCleaner",
+     "commodedirt",
+     kBrush,
+     "PlayRubbingSound",
+     {255, 200, 200, 150, 150, 100, 100, 50, 50, 20, 20, 0},
+     nullptr,
+     "bowlShine",
+     12,
+     true},
 };
 
 class CountedRow : public ToiletLevel, public ::testing::WithParamInterface<Fading> {};

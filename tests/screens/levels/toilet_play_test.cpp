@@ -4,27 +4,27 @@
 #include "levels/toiletCleaning.h"
 #include "screens/levels/ToiletStages.h"
 
-using tbtest::toilet::lines;
 using tbtest::ToiletLevel;
+using tbtest::toilet::lines;
 using enum tbtest::toilet::Stage;
 
 TEST_F(ToiletLevel, TheRulesNamesAloneCleanTheBathroomAndDoneComesEightSecondsAfterTheFlush) {
-    ASSERT_TRUE(g.play("wait 4\n"
-                       "tap floorButton\n"
-                       "drag cleaner to floordirt\n"
-                       "wait 2.1\n" +
-                       lines("drag spongebob to foam", 12) + "wait 2.1\n" +
-                       lines("drag wiper to floordirt", 12) + "wait 3.1\n" +
-                       lines("drag handle to germs", 5) + "wait 2.1\n" +
-                       lines("drag toiletCleaner to commodedirt", 12) + "wait 3.1\n" +
-                       "expect cue PlayRubbingSound\n"
-                       "expect inactive done\n"
-                       "tap handle\n"
-                       "wait 7.9\n"
-                       "expect inactive done\n"
-                       "wait 0.1\n"
-                       "expect active done\n"
-                       "expect cue PlaydoneSound\n"));
+    ASSERT_TRUE(g.play(
+        "wait 4\n"
+        "tap floorButton\n"
+        "drag cleaner to floordirt\n"
+        "wait 2.1\n" +
+        lines("drag spongebob to foam", 12) + "wait 2.1\n" + lines("drag wiper to floordirt", 12) +
+        "wait 3.1\n" + lines("drag handle to germs", 5) + "wait 2.1\n" +
+        lines("drag toiletCleaner to commodedirt", 12) + "wait 3.1\n" +
+        "expect cue PlayRubbingSound\n"
+        "expect inactive done\n"
+        "tap handle\n"
+        "wait 7.9\n"
+        "expect inactive done\n"
+        "wait 0.1\n"
+        "expect active done\n"
+        "expect cue PlaydoneSound\n"));
     const int64_t flushed = click("handle");
     ASSERT_GE(flushed, 0);
     EXPECT_EQ(g.lastFrame("cue", "PlaydoneSound"), flushed + 420);
