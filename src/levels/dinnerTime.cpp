@@ -75,9 +75,8 @@ void checkStartsHidden(ScreenContract& expect, const dinnerTime& level) {
 
 void checkCandle(ScreenContract& expect, const dinnerTime& level) {
     // The candle's row compares the mark's name; the field is only how the button finds it.
-    if (const tb::GameObject* mark = level.candlemark.get(); mark && mark->name() != "candleMark")
-        expect.fail("field \"candlemark\" names " + expect.where(*mark) +
-                    ", but the candle's row only matches an object named \"candleMark\"");
+    if (const tb::GameObject* mark = level.candlemark.get())
+        expect.namedAs("candlemark", *mark, "candleMark");
     tb::GameObject* candle = expect.object("candle", level.candle);
     if (!candle) return;
     expect.startsDisabled(*candle, "Animator", "candle");

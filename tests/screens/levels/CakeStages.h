@@ -53,9 +53,7 @@ class CakeLevel : public LevelPlay {
 
     // Plays the stages before `stage`.
     ::testing::AssertionResult playUntil(int stage) {
-        std::string script;
-        for (int i = 0; i < stage; ++i) script += cakeStages()[static_cast<size_t>(i)];
-        return g.play(script);
+        return playStages(cakeStages(), stage);
     }
 };
 

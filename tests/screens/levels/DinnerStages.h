@@ -52,9 +52,7 @@ class DinnerLevel : public LevelPlay {
 
     // Plays the stages before `stage`.
     ::testing::AssertionResult playUntil(int stage) {
-        std::string script;
-        for (int i = 0; i < stage; ++i) script += dinnerStages()[static_cast<size_t>(i)];
-        return g.play(script);
+        return playStages(dinnerStages(), stage);
     }
 
     dinnerTime& level() const { return find("level3").getComponent<dinnerTime>(); }

@@ -14,6 +14,12 @@ void LevelPlay::open(const std::string& key, const std::string& screen,
     start = g.lastFrame("screen", screen) + 1;
 }
 
+::testing::AssertionResult LevelPlay::playStages(const std::vector<std::string>& stages, int upTo) {
+    std::string script;
+    for (int i = 0; i < upTo; ++i) script += stages.at(static_cast<size_t>(i));
+    return g.play(script);
+}
+
 void LevelPlay::stepTo(int64_t frame) {
     if (g.frame() > frame) {
         ADD_FAILURE() << "already at frame " << g.frame() << ", past frame " << frame

@@ -23,6 +23,9 @@ class LevelPlay : public ::testing::Test {
               const std::string& character = "John");
 
     ::testing::AssertionResult play(const std::string& script) { return g.play(script); }
+    // A level's course as script stages, one per thing the child does: plays the stages before
+    // `upTo` (so a test plays exactly as far as it needs).
+    ::testing::AssertionResult playStages(const std::vector<std::string>& stages, int upTo);
     // Steps until frame `frame`. Being past it already is a failure of the test (a script ran
     // longer than the moment to look at), reported with both frames.
     void stepTo(int64_t frame);
