@@ -40,12 +40,6 @@ tb::Routine toiletCleaning::flushing() {
 
 namespace {
 
-bool within(const tb::GameObject& o, const tb::GameObject& ancestor) {
-    for (const tb::GameObject* p = o.parent(); p; p = p->parent())
-        if (p == &ancestor) return true;
-    return false;
-}
-
 // The first object of that name that carries a tool; the rows' own checks report a missing one.
 tb::GameObject* toolNamed(const ScreenContract& expect, const std::string& name) {
     for (tb::GameObject* o : expect.allNamed(name))
@@ -78,7 +72,7 @@ void checkFloor(const toiletCleaning& level, ScreenContract& expect) {
     if (tb::GameObject* dirt = expect.object("floordirt", level.floordirt)) {
         expect.startsActive(*dirt, "floordirt");
         // Hidden when the floor screen opens: inside it, it would take the screen's dirt along.
-        if (floor && (dirt == floor || within(*dirt, *floor)))
+        if (floor && within(*dirt, *floor))
             expect.fail("field \"floordirt\" (" + expect.where(*dirt) +
                         ") is the room's dirt, hidden when the floor screen opens, so it must lie "
                         "outside floorScene");

@@ -77,11 +77,12 @@ const Miss kMisses[] = {
     {"brushUnderTheCabinet", kBrush, "toiletCleaner", "drag toiletCleaner by 0 240", "commodedirt"},
 };
 
-class DroppedAnywhere : public ToiletAsAChildPlays, public ::testing::WithParamInterface<Miss> {};
+class ToiletDroppedAnywhere : public ToiletAsAChildPlays,
+                              public ::testing::WithParamInterface<Miss> {};
 
 }  // namespace
 
-TEST_P(DroppedAnywhere, TheToolComesBackAndNothingCounts) {
+TEST_P(ToiletDroppedAnywhere, TheToolComesBackAndNothingCounts) {
     const Miss& m = GetParam();
     ASSERT_TRUE(playUntil(m.stage));
     const tb::Vec2 home = find(m.tool).anchoredPosition();
@@ -98,7 +99,7 @@ TEST_P(DroppedAnywhere, TheToolComesBackAndNothingCounts) {
     EXPECT_TRUE(shown(m.tool)) << "a miss handed over to the next tool";
 }
 
-INSTANTIATE_TEST_SUITE_P(Misses, DroppedAnywhere, ::testing::ValuesIn(kMisses),
+INSTANTIATE_TEST_SUITE_P(Misses, ToiletDroppedAnywhere, ::testing::ValuesIn(kMisses),
                          [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(ToiletAsAChildPlays, TapsBeforeTheCoverLiftsAndOnTheRoomDoNothing) {
@@ -125,11 +126,12 @@ TEST_F(ToiletAsAChildPlays, ThePouredBottleCannotBeTakenAgain) {
 
 namespace {
 
-class HomeAtAnyStage : public ToiletAsAChildPlays, public ::testing::WithParamInterface<int> {};
+class ToiletHomeAtAnyStage : public ToiletAsAChildPlays,
+                             public ::testing::WithParamInterface<int> {};
 
 }  // namespace
 
-TEST_P(HomeAtAnyStage, LeavesMarksTheLevelAndNothingOfItPlaysOn) {
+TEST_P(ToiletHomeAtAnyStage, LeavesMarksTheLevelAndNothingOfItPlaysOn) {
     ASSERT_TRUE(playUntil(GetParam()));
     // Half way into the next stage's hand-over, where one is pending.
     if (GetParam() < kFinished) {
@@ -143,7 +145,7 @@ TEST_P(HomeAtAnyStage, LeavesMarksTheLevelAndNothingOfItPlaysOn) {
     EXPECT_EQ(g.h.world().findByName("floorScene"), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Stages, HomeAtAnyStage, ::testing::Range(0, kFinished + 1),
+INSTANTIATE_TEST_SUITE_P(Stages, ToiletHomeAtAnyStage, ::testing::Range(0, kFinished + 1),
                          [](const auto& info) { return "stage" + std::to_string(info.param); });
 
 TEST_F(ToiletAsAChildPlays, OpenedAgainTheLevelStartsOverWithNewTools) {

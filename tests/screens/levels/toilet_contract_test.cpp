@@ -8,8 +8,8 @@ const tbtest::SceneBreak kBreaks[] = {
     {"foam_without_picture",
      R"({ "type": "Image", "sprite": "art/toilet/foam.svg", "color": [255, 255, 255, 20], "raycastTarget": false },)",
      "",
-     "foam (floorScene/cleanerSpill/foam) has no Image, which a row needs\n"
-     "tool wiper.obj (floorScene/cleanerSpill/foam) has no Image, which a row needs"},
+     // The sponge's row and the wiper's both need it: one break, reported once.
+     "foam (floorScene/cleanerSpill/foam) has no Image, which a row needs"},
     {"wiper_fades_a_group", R"("obj": "#foam", "obj1": "#floorScene")",
      R"("obj": "#cleanerSpill", "obj1": "#floorScene")",
      "tool wiper.obj (floorScene/cleanerSpill) has no Image, which a row needs"},

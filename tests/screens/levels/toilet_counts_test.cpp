@@ -56,11 +56,11 @@ const Fading kFadings[] = {
      true},
 };
 
-class CountedRow : public ToiletLevel, public ::testing::WithParamInterface<Fading> {};
+class ToiletCountedRow : public ToiletLevel, public ::testing::WithParamInterface<Fading> {};
 
 }  // namespace
 
-TEST_P(CountedRow, EachContactCuesOnceAndEverySecondOneChangesTheAlpha) {
+TEST_P(ToiletCountedRow, EachContactCuesOnceAndEverySecondOneChangesTheAlpha) {
     const Fading& f = GetParam();
     ASSERT_TRUE(playUntil(f.stage));
     for (size_t i = 0; i < f.alpha.size(); ++i) {
@@ -78,7 +78,7 @@ TEST_P(CountedRow, EachContactCuesOnceAndEverySecondOneChangesTheAlpha) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Tools, CountedRow, ::testing::ValuesIn(kFadings),
+INSTANTIATE_TEST_SUITE_P(Tools, ToiletCountedRow, ::testing::ValuesIn(kFadings),
                          [](const auto& info) { return std::string(info.param.tool); });
 
 TEST_F(ToiletLevel, SpongeRubsAfterTheTwelfthOnlyPlayTheCue) {
@@ -119,11 +119,12 @@ void PrintTo(const Repeating& r, std::ostream* os) {
     *os << r.tool;
 }
 
-class RepeatedLastStep : public ToiletLevel, public ::testing::WithParamInterface<Repeating> {};
+class ToiletRepeatedLastStep : public ToiletLevel,
+                               public ::testing::WithParamInterface<Repeating> {};
 
 }  // namespace
 
-TEST_P(RepeatedLastStep, LaterContactsRepeatTheLastStepAndStartAnotherHandOver) {
+TEST_P(ToiletRepeatedLastStep, LaterContactsRepeatTheLastStepAndStartAnotherHandOver) {
     const Repeating& r = GetParam();
     ASSERT_TRUE(playUntil(r.stage));
     ASSERT_TRUE(g.play(lines(std::string("drag ") + r.tool + " to " + r.target, 12)));
@@ -149,7 +150,7 @@ TEST_P(RepeatedLastStep, LaterContactsRepeatTheLastStepAndStartAnotherHandOver) 
     EXPECT_FALSE(shown(r.leaves));
 }
 
-INSTANTIATE_TEST_SUITE_P(WiperAndBrush, RepeatedLastStep,
+INSTANTIATE_TEST_SUITE_P(WiperAndBrush, ToiletRepeatedLastStep,
                          ::testing::Values(Repeating{"wiper", "floordirt", kWiper, "floorShine",
                                                      "floorScene"},
                                            Repeating{"toiletCleaner", "commodedirt", kBrush,
