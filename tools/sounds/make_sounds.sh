@@ -354,7 +354,9 @@ wrap_loop() {
 }
 
 # waterFilling: a tap running into a half-full sink: low gurgle, a splashy
-# middle and scattered bubbles, 4 s that repeat without a seam.
+# middle and scattered bubbles. The tap fills the sink once: 4 s that repeat
+# without a seam, played three times, then the water fades out as the sink is
+# full, so the sound never outlasts the washing-up (12 s).
 WLEN=$((RATE * 4))
 WXF=$((RATE / 2))
 wsec=$(awk -v n=$((WLEN + WXF)) -v r="$RATE" 'BEGIN{print n/r}')
@@ -374,7 +376,8 @@ sequence_to "$tmp/w_bub.wav" "${bubbles[@]}"
 fit_to "$tmp/w_bub_fit.wav" "$tmp/w_bub.wav" "$((WLEN + WXF))"
 mix_to "$tmp/w_all.wav" "$tmp/w_low.wav" "$tmp/w_mid.wav" "$tmp/w_hiss.wav" "$tmp/w_bub_fit.wav"
 wrap_loop "$tmp/water.wav" "$tmp/w_all.wav" "$WLEN" "$WXF"
-finish_loop waterFilling "$tmp/water.wav" -10
+sx "$tmp/water.wav" "$tmp/water.wav" "$tmp/water.wav" -e floating-point -b 32 "$tmp/water3.wav"
+finish waterFilling "$tmp/water3.wav" -10 0.2 2.5
 
 # music: eight bars of a bouncy tune in C at 150 bpm, a music-box melody over
 # a soft root-and-fifth bass. Every note is a whole number of samples, so the
