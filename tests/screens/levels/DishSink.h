@@ -89,34 +89,4 @@ inline ::testing::AssertionResult samePlace(const tb::GameObject& a, const tb::G
                                          << b.name() << " at " << q.x << "," << q.y;
 }
 
-// Every object of a subtree in hierarchy order.
-inline void walk(const tb::GameObject& o, const std::function<void(const tb::GameObject&)>& visit) {
-    visit(o);
-    for (auto& c : o.children()) walk(*c, visit);
-}
-
-// What a child can change at the sink: which objects show, which images, buttons, colliders and
-// tools are on, where the tools are, and who holds the plates. Hints and pops that animate on
-// their own are left out by design.
-inline std::string sinkState(const tb::GameObject& screen) {
-    std::string s;
-    walk(screen, [&](const tb::GameObject& o) {
-        s += o.name();
-        s += o.activeSelf() ? '+' : '-';
-        if (const auto* img = o.findComponent<tb::Image>()) s += img->enabled() ? 'i' : 'o';
-        if (const auto* b = o.findComponent<tb::Button>()) s += b->enabled() ? 'b' : 'n';
-        if (const auto* c = o.findComponent<tb::Collider2D>()) s += c->enabled() ? 'c' : 'x';
-        if (const auto* t = o.findComponent<ApplicatorListener>()) {
-            s += t->enabled() ? 't' : 'u';
-            const tb::Vec2 at = o.anchoredPosition();
-            s += '@';
-            s += std::to_string(static_cast<int>(at.x));
-            s += ',';
-            s += std::to_string(static_cast<int>(at.y));
-        }
-        s += ' ';
-    });
-    return s;
-}
-
 }  // namespace tbtest

@@ -76,9 +76,9 @@ class SinkWrongDrop : public DishLevel, public ::testing::WithParamInterface<Wro
 TEST_P(SinkWrongDrop, ChangesNothingAndTheToolIsBackInItsPlace) {
     const WrongDrop& w = GetParam();
     ASSERT_TRUE(playUntil(w.stage));
-    const std::string before = tbtest::sinkState(find("level8"));
+    const std::string before = tbtest::sceneState(find("level8"));
     ASSERT_TRUE(g.play(std::string("drag ") + w.drag + "\nwait 0.5"));
-    EXPECT_EQ(tbtest::sinkState(find("level8")), before);
+    EXPECT_EQ(tbtest::sceneState(find("level8")), before);
     EXPECT_EQ(count("cue", "PlaydoneSound"), 0);
 }
 
@@ -94,7 +94,7 @@ TEST_F(DishLevel, TapsOnEverythingAtEveryStageChangeNothing) {
     ASSERT_TRUE(playUntil(0));
     for (int stage = kLid; stage < kStages; ++stage) {
         SCOPED_TRACE("stage " + std::to_string(stage));
-        const std::string before = tbtest::sinkState(find("level8"));
+        const std::string before = tbtest::sceneState(find("level8"));
         std::string taps;
         tbtest::walk(find("level8"), [&](const tb::GameObject& o) {
             // The tap handle is a button and the home button leaves: both do what they should.
@@ -103,7 +103,7 @@ TEST_F(DishLevel, TapsOnEverythingAtEveryStageChangeNothing) {
                 taps += "tap " + o.name() + "\n";
         });
         ASSERT_TRUE(g.play(taps + "wait 0.5"));
-        EXPECT_EQ(tbtest::sinkState(find("level8")), before);
+        EXPECT_EQ(tbtest::sceneState(find("level8")), before);
         ASSERT_TRUE(g.play(stageScript(stage)));
     }
     EXPECT_TRUE(g.play("wait 2\nexpect active done"));
@@ -156,78 +156,13 @@ TEST_F(DishLevel, OpenedAgainTheSinkStartsEmptyAndItsLastRinseReachesTheNewScrip
     EXPECT_FALSE(water().isEmitting());
 }
 
-namespace {
-
-struct Box {
-    float left, top, right, bottom;
-};
-
-// The rectangle of an object, or the box of its collider where it has one that is its own.
-Box boxOf(const tb::GameObject& o, bool collider = false) {
-    tb::Vec2 c = o.canvasCentre();
-    tb::Vec2 size = o.transform().size;
-    if (collider) {
-        if (const auto* b = o.findComponent<tb::BoxCollider2D>()) {
-            if (b->size.x > 0) size = b->size;
-            c = {c.x + b->offset.x, c.y - b->offset.y};
-        }
-    }
-    const tb::Vec3 s = o.worldScale();
-    const float w = size.x * std::abs(s.x) / 2, h = size.y * std::abs(s.y) / 2;
-    return {c.x - w, c.y - h, c.x + w, c.y + h};
-}
-
-bool overlap(const Box& a, const Box& b) {
-    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-
-// Each tool's row, by the target's name.
-const std::pair<const char*, const char*> kRowTargets[] = {
-    {"sinkLid", "sinkLid"},       {"liquid", "liquid"}, {"dirtyplate", "sinkPlates"},
-    {"dishCleaner", "sinkplate"}, {"sinkplate", "tap"},
-};
-
-}  // namespace
-
 TEST_F(DishLevel, AtEveryStageTheToolsLieApartOnTheScreenAndOffTheirTargets) {
     ASSERT_TRUE(playUntil(0));
-    const Box canvas{0, 0, tb::kCanvasWidth, tb::kCanvasHeight};
     for (int stage = kLid; stage < kStages; ++stage) {
         SCOPED_TRACE("stage " + std::to_string(stage));
-        std::vector<const tb::GameObject*> tools, targets;
-        tbtest::walk(find("level8"), [&](const tb::GameObject& o) {
-            if (!o.activeInHierarchy()) return;
-            if (tb::canBeDragged(o) && o.getComponent<tb::Image>().enabled()) tools.push_back(&o);
-            const auto* c = o.findComponent<tb::Collider2D>();
-            if (c && c->enabled() && !o.findComponent<ApplicatorListener>()) targets.push_back(&o);
-        });
         // At the tap there is nothing to carry, only the handle to press.
-        EXPECT_EQ(tools.empty(), stage == kTap);
-        for (size_t i = 0; i < tools.size(); ++i) {
-            const Box a = boxOf(*tools[i]);
-            EXPECT_TRUE(a.left >= canvas.left && a.right <= canvas.right && a.top >= canvas.top &&
-                        a.bottom <= canvas.bottom)
-                << tools[i]->name() << " reaches off the screen";
-            for (size_t j = i + 1; j < tools.size(); ++j) {
-                EXPECT_FALSE(overlap(a, boxOf(*tools[j])))
-                    << tools[i]->name() << " and " << tools[j]->name() << " overlap";
-            }
-            // A tool resting on its target would never touch it anew.
-            const Box touch = boxOf(*tools[i], true);
-            for (const auto& [tool, target] : kRowTargets) {
-                if (tools[i]->name() != tool) continue;
-                for (const tb::GameObject* t : targets)
-                    if (t->name() == target) {
-                        EXPECT_FALSE(overlap(touch, boxOf(*t, true)))
-                            << tool << " rests on " << target;
-                    }
-                for (const tb::GameObject* t : tools)
-                    if (t != tools[i] && t->name() == target) {
-                        EXPECT_FALSE(overlap(touch, boxOf(*t, true)))
-                            << tool << " rests on " << target;
-                    }
-            }
-        }
+        EXPECT_EQ(toolsAtHand("level8").empty(), stage == kTap);
+        EXPECT_TRUE(toolsRestApart("level8"));
         ASSERT_TRUE(g.play(stageScript(stage)));
     }
 }
