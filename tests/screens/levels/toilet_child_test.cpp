@@ -108,14 +108,26 @@ TEST_F(ToiletAsAChildPlays, TapsBeforeTheCoverLiftsAndOnTheRoomDoNothing) {
     EXPECT_FALSE(shown("floorScene"));
     ASSERT_TRUE(playUntil(kGerms));
     // The germ spray shares the flush button's name but is no button: tapping it flushes nothing.
+    const std::string before = tbtest::sceneState(find("level7"));
     ASSERT_TRUE(play("tap handle\ntap germs\ntap commodedirt\ntap toilet\ntap background\nwait 1"));
     EXPECT_EQ(click("handle"), -1);
-    EXPECT_FALSE(enabled("handle#2", "Animator"));
-    EXPECT_TRUE(shown("dirtyWater"));
-    EXPECT_FALSE(enabled("germs", "Animator"));
-    EXPECT_EQ(tool("handle").counter, 0);
+    EXPECT_EQ(tbtest::sceneState(find("level7")), before);
     EXPECT_TRUE(draggable("handle"));
 }
+
+namespace {
+
+class ToiletToolsAtRest : public ToiletAsAChildPlays, public ::testing::WithParamInterface<int> {};
+
+}  // namespace
+
+TEST_P(ToiletToolsAtRest, WhatCanBePickedUpLiesOnScreenApartAndOffItsTargets) {
+    ASSERT_TRUE(playUntil(GetParam()));
+    EXPECT_TRUE(toolsRestApart("level7"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, ToiletToolsAtRest, ::testing::Range(0, kFinished + 1),
+                         [](const auto& info) { return "stage" + std::to_string(info.param); });
 
 TEST_F(ToiletAsAChildPlays, ThePouredBottleCannotBeTakenAgain) {
     ASSERT_TRUE(playUntil(kCleaner));
