@@ -52,9 +52,7 @@ class CakeLevel : public LevelPlay {
     void SetUp() override { open("cookingfun", "LEVEL0"); }
 
     // Plays the stages before `stage`.
-    ::testing::AssertionResult playUntil(int stage) {
-        return playStages(cakeStages(), stage);
-    }
+    ::testing::AssertionResult playUntil(int stage) { return playStages(cakeStages(), stage); }
 };
 
 }  // namespace tbtest

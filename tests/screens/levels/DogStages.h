@@ -10,9 +10,7 @@ namespace tbtest {
 
 // `times` drags of a tool onto a target, one contact each.
 inline std::string drags(const std::string& tool, const std::string& target, int times) {
-    std::string script;
-    for (int i = 0; i < times; ++i) script += "drag " + tool + " to " + target + "\n";
-    return script;
+    return repeated("drag " + tool + " to " + target, times);
 }
 
 // The whole grooming chain, each tool as often as its task takes.

@@ -84,9 +84,7 @@ class FridgeLevel : public LevelPlay {
     void SetUp() override { open("fridgeCleaning", "LEVEL2"); }
 
     // Plays the stages before `stage`.
-    ::testing::AssertionResult playUntil(int stage) {
-        return playStages(fridgeStages(), stage);
-    }
+    ::testing::AssertionResult playUntil(int stage) { return playStages(fridgeStages(), stage); }
     // The n-th spot (1 is the first) and its foam.
     tb::GameObject& spotAt(int n) const { return find(spot(n)); }
     bool foamed(int n) const { return spotAt(n).child(0).activeSelf(); }

@@ -21,6 +21,13 @@ CanvasBox boxOf(const tb::GameObject& o, bool collider) {
     return {c.x - w, c.y - h, c.x + w, c.y + h};
 }
 
+std::string repeated(const std::string& line, int times) {
+    const std::string one = !line.empty() && line.back() == '\n' ? line : line + "\n";
+    std::string out;
+    for (int i = 0; i < times; ++i) out += one;
+    return out;
+}
+
 void walk(const tb::GameObject& o, const std::function<void(const tb::GameObject&)>& visit) {
     visit(o);
     for (auto& c : o.children()) walk(*c, visit);

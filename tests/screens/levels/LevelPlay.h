@@ -35,6 +35,9 @@ void walk(const tb::GameObject& o, const std::function<void(const tb::GameObject
 // `ignore` (hints and pops that animate on their own) are left out with what is below them.
 std::string sceneState(const tb::GameObject& screen, const std::vector<std::string>& ignore = {});
 
+// A script line written `times` times, each ending its line: "drag dirt to openbag" x 8.
+std::string repeated(const std::string& line, int times);
+
 class LevelPlay : public ::testing::Test {
   protected:
     // From the start scene: `character` chosen, the level of selection button `key` opened and

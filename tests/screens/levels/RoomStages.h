@@ -9,12 +9,6 @@
 
 namespace tbtest {
 
-inline std::string repeated(const std::string& line, int times) {
-    std::string out;
-    for (int i = 0; i < times; ++i) out += line;
-    return out;
-}
-
 // One stage per thing the child does; each waits until the next tool has come and rests.
 inline const std::vector<std::string>& roomStages() {
     static const std::vector<std::string> stages = {

@@ -10,13 +10,6 @@ namespace tbtest {
 // Named apart from the other levels' stage helpers, which live in tbtest too.
 namespace toilet {
 
-// `line` written `times` times, one a line.
-inline std::string lines(const std::string& line, int times) {
-    std::string out;
-    for (int i = 0; i < times; ++i) out += line + "\n";
-    return out;
-}
-
 // The level from the opening to the flush, one stage per job, using only the names the rules use.
 // Each stage waits for its own hand-over to be over.
 inline const std::vector<std::string>& stages() {
@@ -24,10 +17,10 @@ inline const std::vector<std::string>& stages() {
         "wait 4\n",
         "tap floorButton\n",
         "drag cleaner to floordirt\nwait 2.1\n",
-        lines("drag spongebob to foam", 12) + "wait 2.1\n",
-        lines("drag wiper to floordirt", 12) + "wait 3.1\n",
-        lines("drag handle to germs", 5) + "wait 2.1\n",
-        lines("drag toiletCleaner to commodedirt", 12) + "wait 3.1\n",
+        repeated("drag spongebob to foam", 12) + "wait 2.1\n",
+        repeated("drag wiper to floordirt", 12) + "wait 3.1\n",
+        repeated("drag handle to germs", 5) + "wait 2.1\n",
+        repeated("drag toiletCleaner to commodedirt", 12) + "wait 3.1\n",
         "tap handle\nwait 8.1\n",
     };
     return stages;

@@ -3,8 +3,8 @@
 // drag-end row.
 #include "screens/levels/ToiletStages.h"
 
+using tbtest::repeated;
 using tbtest::ToiletLevel;
-using tbtest::toilet::lines;
 using enum tbtest::toilet::Stage;
 
 namespace {
@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(Tools, ToiletCountedRow, ::testing::ValuesIn(kFadings),
 
 TEST_F(ToiletLevel, SpongeRubsAfterTheTwelfthOnlyPlayTheCue) {
     ASSERT_TRUE(playUntil(kSponge));
-    ASSERT_TRUE(g.play(lines("drag spongebob to foam", 12)));
+    ASSERT_TRUE(g.play(repeated("drag spongebob to foam", 12)));
     const int64_t twelfth = contact("spongebob", "foam");
     // Undone by hand, so a step that ran again would show.
     find("cleanerLiquid").setActive(true);
@@ -127,7 +127,7 @@ class ToiletRepeatedLastStep : public ToiletLevel,
 TEST_P(ToiletRepeatedLastStep, LaterContactsRepeatTheLastStepAndStartAnotherHandOver) {
     const Repeating& r = GetParam();
     ASSERT_TRUE(playUntil(r.stage));
-    ASSERT_TRUE(g.play(lines(std::string("drag ") + r.tool + " to " + r.target, 12)));
+    ASSERT_TRUE(g.play(repeated(std::string("drag ") + r.tool + " to " + r.target, 12)));
     const int64_t twelfth = contact(r.tool, r.target);
     for (int n = 13; n <= 15; ++n) {
         SCOPED_TRACE("contact " + std::to_string(n));

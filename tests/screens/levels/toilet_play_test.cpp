@@ -4,27 +4,28 @@
 #include "levels/toiletCleaning.h"
 #include "screens/levels/ToiletStages.h"
 
+using tbtest::repeated;
 using tbtest::ToiletLevel;
-using tbtest::toilet::lines;
 using enum tbtest::toilet::Stage;
 
 TEST_F(ToiletLevel, TheRulesNamesAloneCleanTheBathroomAndDoneComesEightSecondsAfterTheFlush) {
-    ASSERT_TRUE(g.play(
-        "wait 4\n"
-        "tap floorButton\n"
-        "drag cleaner to floordirt\n"
-        "wait 2.1\n" +
-        lines("drag spongebob to foam", 12) + "wait 2.1\n" + lines("drag wiper to floordirt", 12) +
-        "wait 3.1\n" + lines("drag handle to germs", 5) + "wait 2.1\n" +
-        lines("drag toiletCleaner to commodedirt", 12) + "wait 3.1\n" +
-        "expect cue PlayRubbingSound\n"
-        "expect inactive done\n"
-        "tap handle\n"
-        "wait 7.9\n"
-        "expect inactive done\n"
-        "wait 0.1\n"
-        "expect active done\n"
-        "expect cue PlaydoneSound\n"));
+    ASSERT_TRUE(
+        g.play("wait 4\n"
+               "tap floorButton\n"
+               "drag cleaner to floordirt\n"
+               "wait 2.1\n" +
+               repeated("drag spongebob to foam", 12) + "wait 2.1\n" +
+               repeated("drag wiper to floordirt", 12) + "wait 3.1\n" +
+               repeated("drag handle to germs", 5) + "wait 2.1\n" +
+               repeated("drag toiletCleaner to commodedirt", 12) + "wait 3.1\n" +
+               "expect cue PlayRubbingSound\n"
+               "expect inactive done\n"
+               "tap handle\n"
+               "wait 7.9\n"
+               "expect inactive done\n"
+               "wait 0.1\n"
+               "expect active done\n"
+               "expect cue PlaydoneSound\n"));
     const int64_t flushed = click("handle");
     ASSERT_GE(flushed, 0);
     EXPECT_EQ(g.lastFrame("cue", "PlaydoneSound"), flushed + 420);
@@ -76,7 +77,7 @@ TEST_F(ToiletLevel, TheFloorToolsHandOverAfterTwoTwoAndThreeSeconds) {
     EXPECT_TRUE(shown("spongebob"));
     EXPECT_FALSE(shown("cleaner"));
 
-    ASSERT_TRUE(g.play(lines("drag spongebob to foam", 12)));
+    ASSERT_TRUE(g.play(repeated("drag spongebob to foam", 12)));
     const int64_t foamed = contact("spongebob", "foam");
     stepTo(foamed + 119);
     EXPECT_FALSE(shown("wiper"));
@@ -84,7 +85,7 @@ TEST_F(ToiletLevel, TheFloorToolsHandOverAfterTwoTwoAndThreeSeconds) {
     EXPECT_TRUE(shown("wiper"));
     EXPECT_FALSE(shown("spongebob"));
 
-    ASSERT_TRUE(g.play(lines("drag wiper to floordirt", 12)));
+    ASSERT_TRUE(g.play(repeated("drag wiper to floordirt", 12)));
     const int64_t wiped = contact("wiper", "floordirt");
     EXPECT_TRUE(shown("floorShine"));
     stepTo(wiped + 179);
@@ -99,7 +100,7 @@ TEST_F(ToiletLevel, TheFloorToolsHandOverAfterTwoTwoAndThreeSeconds) {
 
 TEST_F(ToiletLevel, TheBrushComesTwoSecondsAfterTheFifthSprayAndThePopupThreeAfterTheBowl) {
     ASSERT_TRUE(playUntil(kGerms));
-    ASSERT_TRUE(g.play(lines("drag handle to germs", 5)));
+    ASSERT_TRUE(g.play(repeated("drag handle to germs", 5)));
     const int64_t sprayed = contact("handle", "germs");
     stepTo(sprayed + 119);
     EXPECT_FALSE(shown("toiletCleaner"));
@@ -109,7 +110,7 @@ TEST_F(ToiletLevel, TheBrushComesTwoSecondsAfterTheFifthSprayAndThePopupThreeAft
     EXPECT_FALSE(shown("handle"));
     EXPECT_TRUE(shown("germs")) << "the germs stay until the flush";
 
-    ASSERT_TRUE(g.play(lines("drag toiletCleaner to commodedirt", 12)));
+    ASSERT_TRUE(g.play(repeated("drag toiletCleaner to commodedirt", 12)));
     const int64_t brushed = contact("toiletCleaner", "commodedirt");
     EXPECT_TRUE(shown("bowlShine"));
     stepTo(brushed + 179);
