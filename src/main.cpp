@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "Game.h"
+#include "ProgramHelp.h"
 #include "platform/Check.h"
 #include "platform/Session.h"
+#include "platform/Stats.h"
 #include "platform/ads/DemoAds.h"
 #include "platform/audio/MixerAudio.h"
 #include "platform/input/InputSystem.h"
@@ -22,6 +24,9 @@
 #endif
 
 namespace {
+
+// When the program started, for the first frame's time.
+const auto kStarted = std::chrono::steady_clock::now();
 
 constexpr const char* kUsageHead =
     "usage: tumblebrook [options]\n"
@@ -36,6 +41,8 @@ constexpr const char* kUsageHead =
     "                      headless runs keep progress in memory unless this is given)\n"
     "  --trace             print one line per observable event\n"
     "  --verbose           report scene references that are missing\n"
+    "  --stats             print frame times (50th, 95th, 99th percentile, max) and the\n"
+    "                      first frame's time when the program ends\n"
     "  --check             check every scene file and asset, then exit\n"
     "  --assets DIR        the assets folder (found automatically by default)\n"
     "  --help              show this help\n";
@@ -49,6 +56,7 @@ struct Options {
     bool check = false;
     bool trace = false;
     bool verbose = false;
+    bool stats = false;
     std::optional<std::string> script;
     std::optional<std::string> prefs;
     std::optional<std::string> assets;
@@ -57,7 +65,7 @@ struct Options {
 std::string usage() {
     char buf[4096];
     std::snprintf(buf, sizeof buf, kUsageHead, tb::kDefaultStoreHost);
-    return buf;
+    return buf + filesHelp();
 }
 
 [[noreturn]] void usageError(const std::string& message) {
@@ -109,6 +117,8 @@ Options parse(int argc, char** argv) {
             o.trace = true;
         } else if (a == "--verbose") {
             o.verbose = true;
+        } else if (a == "--stats") {
+            o.stats = true;
         } else if (a == "--script") {
             o.script = value("--script");
         } else if (a == "--prefs") {
@@ -135,7 +145,7 @@ std::filesystem::path assetsDir(const Options& o, const char* program) {
     std::exit(2);
 }
 
-int runHeadless(const Options& o, const std::filesystem::path& assets) {
+int runHeadless(const Options& o, const std::filesystem::path& assets, tb::FrameStats* stats) {
     std::ifstream script(*o.script);
     if (!script) usageError("--script: cannot read \"" + *o.script + "\"");
     tb::SessionOptions so;
@@ -144,9 +154,11 @@ int runHeadless(const Options& o, const std::filesystem::path& assets) {
     so.trace = o.trace;
     tb::Session session(so);
     if (o.demoAds) tb::useDemoAds(session.ads());
+    if (stats) session.world().frameTimed = [stats](auto took) { stats->frame(took); };
     session.loadStartScene();
     // The first frame shows the launch screen, so a script starts on the main menu.
     session.world().step();
+    if (stats) stats->firstFrame(std::chrono::steady_clock::now() - kStarted);
     tb::ScriptRunner runner(session);
     tb::addPointerCommands(runner);
     return runner.run(script, std::cerr);
@@ -154,23 +166,28 @@ int runHeadless(const Options& o, const std::filesystem::path& assets) {
 
 // The window mode: the fixed 60 Hz clock is stepped from real time, and the frame is drawn once
 // after each batch of steps, at the display's pace.
-int runWindow(const Options& o, const std::filesystem::path& assets) {
-    const auto started = std::chrono::steady_clock::now();
+int runWindow(const Options& o, const std::filesystem::path& assets, tb::FrameStats* stats) {
+    const auto started = kStarted;
     // The window outlives the session: the session's drawing holds textures of its renderer.
     tb::WindowOptions wo;
     wo.windowed = o.windowed;
     wo.renderer = o.renderer;
-    std::string error;
-    auto window = tb::Window::open(wo, error);
+    tb::WindowError failure;
+    auto window = tb::Window::open(wo, failure);
     if (!window) {
-        std::fprintf(stderr, "tumblebrook: %s\n", error.c_str());
+        if (failure.noDisplay)
+            std::fputs(noDisplayLine(failure.message).c_str(), stderr);
+        else
+            std::fprintf(stderr, "tumblebrook: %s\n", failure.message.c_str());
         return 1;
     }
+    std::string error;
     tb::SessionOptions so;
     so.assets = assets;
     so.prefsFile = o.prefs ? std::filesystem::path(*o.prefs) : tb::PrefStore::defaultFile();
     so.trace = o.trace;
     so.record = false;  // nothing reads a trace in the window mode; it would only grow
+    so.pictureCache = tb::defaultPictureCache();
     tb::Session session(so);
     session.world().system<tb::RenderSystem>()->attach(window.get());
     session.useDisplay(tb::makeWindowDisplay(*window));
@@ -180,7 +197,7 @@ int runWindow(const Options& o, const std::filesystem::path& assets) {
     tb::log::verbose("renderer: " + window->rendererName() + (window->vsync() ? " (vsync)" : ""));
 
     session.loadStartScene();
-    return tb::runWindowLoop(session.world(), *window, started, o.quitAfter);
+    return tb::runWindowLoop(session.world(), *window, started, o.quitAfter, stats);
 }
 
 }  // namespace
@@ -196,11 +213,14 @@ int main(int argc, char** argv) {
             library.setAssetCheck(tb::assetDecodingCheck(assets));
             return tb::checkAssets(library, std::cout) == 0 ? 0 : 2;
         }
-        if (o.headless) return runHeadless(o, assets);
 #ifdef __EMSCRIPTEN__
-        return tb::web::runPage(assets);  // in a web page, the browser is the window
+        if (!o.headless) return tb::web::runPage(assets);  // in a web page, the browser is the window
 #endif
-        return runWindow(o, assets);
+        tb::FrameStats stats;
+        const int status = o.headless ? runHeadless(o, assets, o.stats ? &stats : nullptr)
+                                      : runWindow(o, assets, o.stats ? &stats : nullptr);
+        if (o.stats) std::fputs(stats.report().c_str(), stderr);
+        return status;
     } catch (const tb::LoadError& e) {
         std::fprintf(stderr, "tumblebrook: %s\n", e.what());
         return 2;

@@ -1,36 +1,40 @@
 #!/usr/bin/env bash
 # Builds the libraries the browser build links — SDL2, SDL2_image (PNG and SVG), SDL2_mixer (Ogg
-# through its built-in decoder), FreeType with SDL2_ttf, and Box2D — from Debian's source packages
-# with emscripten, static, into PREFIX. The header-only libraries (nlohmann-json, tweeny) are
+# through its built-in decoder), FreeType with SDL2_ttf, zlib and Box2D — from Debian's source
+# packages with emscripten, static, into PREFIX. The header-only libraries (nlohmann-json, tweeny) are
 # copied from their installed Debian packages. Called by tools/web.sh, which picks PREFIX in the
 # user's cache folder from the package versions, so this runs once per machine and version.
 #
-#   tools/web-libs.sh PREFIX PACKAGE=VERSION...
+#   tools/web-libs.sh PREFIX SOURCES-FOLDER PACKAGE=VERSION...
+#
+# SOURCES-FOLDER holds the source packages as `apt-get source --download-only` left them.
 #
 # Needs EM_CONFIG (a writable emscripten configuration) and NODE_PATH in the environment.
 set -euo pipefail
 
-if [[ $# -lt 2 ]]; then
-  echo "usage: tools/web-libs.sh PREFIX PACKAGE=VERSION..." >&2
+if [[ $# -lt 3 ]]; then
+  echo "usage: tools/web-libs.sh PREFIX SOURCES-FOLDER PACKAGE=VERSION..." >&2
   exit 2
 fi
 prefix="$1"
-shift
+sources="$2"
+shift 2
 jobs="${TB_WEB_JOBS:-6}"
 
 work="$(mktemp -d "${prefix%/}.work.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$prefix"
 
-# apt fetches as the _apt user where it can; a folder it may write to keeps its warning away.
-chmod 0777 "$work"
-(cd "$work" && apt-get source -qq "$@" >/dev/null)
+for pinned in "$@"; do
+  package="${pinned%%=*}"
+  version="${pinned#*=}"
+  dpkg-source -x "$sources/${package}_${version#*:}.dsc" "$work/$package" >/dev/null 2>&1 ||
+    { echo "tools/web-libs.sh: cannot unpack $package $version" >&2; exit 1; }
+done
 
 src() { # the unpacked folder of a source package
-  local dir
-  dir="$(find "$work" -maxdepth 1 -type d -name "$1-[0-9]*" | head -n 1)"
-  [[ -n "$dir" ]] || { echo "tools/web-libs.sh: no unpacked source for $1" >&2; exit 1; }
-  echo "$dir"
+  [[ -d "$work/$1" ]] || { echo "tools/web-libs.sh: no source for $1" >&2; exit 1; }
+  echo "$work/$1"
 }
 
 # Static, optimised for size, found by later builds through PREFIX only (never the host's own
@@ -65,7 +69,15 @@ build SDL2_mixer "$(src libsdl2-mixer)" -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_DEP
   -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF \
   -DSDL2MIXER_OPUS=OFF
 
-build freetype "$(src freetype)" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+# The picture cache packs its entries with zlib, and FreeType reads compressed fonts with it (one
+# zlib for both: FreeType's own copy would clash with it). Debian's source lacks the Windows
+# resource that zlib's CMake file names, so its own configure script builds the static library.
+echo "web libraries: building zlib" >&2
+(cd "$(src zlib)" && CFLAGS="-Oz -DNDEBUG" emconfigure ./configure --static --prefix="$prefix" &&
+  emmake make -j "$jobs" libz.a && emmake make install) \
+  >"$work/zlib.log" 2>&1 || { tail -n 40 "$work/zlib.log" >&2; exit 1; }
+
+build freetype "$(src freetype)" -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
   -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 
 build SDL2_ttf "$(src libsdl2-ttf)" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF \

@@ -92,12 +92,20 @@ export EM_CONFIG="$em_dir/config"
 # --- the libraries, from Debian's source packages ----------------------------------------------
 # apt-get source needs a deb-src entry; one is added for the suites already in use.
 src_list=/etc/apt/sources.list.d/tumblebrook-web-src.list
-sources=(libsdl2 libsdl2-image libsdl2-mixer libsdl2-ttf freetype box2d)
-source_version() { # the version `apt-get source` would fetch, from the name of its .dsc
-  apt-get source --print-uris -qq "$1" 2>/dev/null |
-    sed -n "s/.* $1_\([^ ]*\)\.dsc .*/\1/p" | head -n 1
+sources=(libsdl2 libsdl2-image libsdl2-mixer libsdl2-ttf freetype zlib box2d)
+source_versions() { # every version of a source package apt knows, newest first (Debian's order)
+  local -a vs
+  local i j t
+  mapfile -t vs < <(apt-cache showsrc --only-source "$1" 2>/dev/null | sed -n 's/^Version: //p' | sort -u)
+  for ((i = 1; i < ${#vs[@]}; i++)); do
+    for ((j = i; j > 0; j--)); do
+      dpkg --compare-versions "${vs[j]}" gt "${vs[j - 1]}" || break
+      t="${vs[j]}" && vs[j]="${vs[j - 1]}" && vs[j - 1]="$t"
+    done
+  done
+  [[ ${#vs[@]} -eq 0 ]] || printf '%s\n' "${vs[@]}"
 }
-if [[ -z "$(source_version libsdl2)" ]]; then
+if [[ -z "$(source_versions libsdl2)" ]]; then
   if [[ $(id -u) -ne 0 ]]; then
     echo "apt has no source packages. As root, this script adds $src_list and runs apt-get update." >&2
     exit 1
@@ -116,10 +124,26 @@ if [[ -z "$(source_version libsdl2)" ]]; then
   mv "$src_list.new" "$src_list"
   apt-get -o DPkg::Lock::Timeout=600 update -qq
 fi
+# The sources are kept (as apt fetched them, checked against the archive's sums) in the cache,
+# so a later build needs no download. The newest version that the archive can hand out is
+# taken: a mirror may list a security update whose source it does not carry.
+sources_dir="$cache_root/sources"
+mkdir -p "$sources_dir"
+chmod 0777 "$sources_dir" 2>/dev/null || true  # apt downloads as its own user where it can
+fetch_source() { # PACKAGE -> the version kept in $sources_dir
+  local v
+  for v in $(source_versions "$1"); do
+    if [[ -f "$sources_dir/$1_${v#*:}.dsc" ]] ||
+      (cd "$sources_dir" && apt-get source --download-only -qq "$1=$v" >/dev/null 2>&1); then
+      echo "$v"
+      return 0
+    fi
+  done
+  return 1
+}
 pinned=()
 for s in "${sources[@]}"; do
-  v="$(source_version "$s")"
-  [[ -n "$v" ]] || { echo "tools/web.sh: apt has no source package $s" >&2; exit 1; }
+  v="$(fetch_source "$s")" || { echo "tools/web.sh: cannot fetch the source package $s" >&2; exit 1; }
   pinned+=("$s=$v")
 done
 key_text="emscripten=$em_version ${pinned[*]}"
@@ -136,7 +160,7 @@ prefix="$cache_root/libs-$key"
     # Built in place (CMake files may name the prefix); the mark is written last, so a build
     # that was cut short is made again.
     rm -rf "$prefix"
-    bash tools/web-libs.sh "$prefix" "${pinned[@]}"
+    bash tools/web-libs.sh "$prefix" "$sources_dir" "${pinned[@]}"
     printf '%s\n' "$key_text" >"$prefix/.complete"
   fi
 ) 9>"$cache_root/.libs.lock"
@@ -146,6 +170,12 @@ echo "web libraries: $prefix" >&2
 # --- the game ----------------------------------------------------------------------------------
 build_dir="$root/build/web-cmake"
 site="$root/build/web"
+# A build folder made against other libraries starts afresh: CMake remembers where it found them.
+if [[ -f "$build_dir/CMakeCache.txt" && "$(cat "$build_dir/.libraries" 2>/dev/null)" != "$prefix" ]]; then
+  rm -rf "$build_dir"
+fi
+mkdir -p "$build_dir"
+echo "$prefix" >"$build_dir/.libraries"
 emcmake cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" >/dev/null
 cmake --build "$build_dir" -j "${TB_WEB_JOBS:-6}" --target tumblebrook

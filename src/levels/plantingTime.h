@@ -1,17 +1,27 @@
 #pragma once
-// The planting level's script. The frame comes from LevelController; digging, seeding and
-// watering are rows and routines of the draggable tools, which reach the script through instance().
+// The planting level's script. The frame comes from LevelController; sweeping, digging, seeding
+// and watering are rows and routines of the draggable tools (plantingTime_rows), which reach the
+// script through instance() to start and stop its two sprays. There is no completion routine
+// here: the watering can's own `done` routine brings the completion panel.
 #include "levels/LevelController.h"
 #include "platform/particles/Particles.h"
 #include "toolkit/Tweens.h"
 
-class plantingTime : public LevelController, public LevelShortcuts {
+class plantingTime : public LevelController,
+                     public LevelShortcuts,
+                     public tb::ClassWide<plantingTime> {
   public:
     plantingTime() : LevelController(GameScene::LEVEL4) {}
     void fields(tb::Fields& f) override;
 
-    static plantingTime& instance();
-    static tb::Ref<plantingTime> _instance;
+    // The earth sprays out of the hole while the shovel digs (every stroke starts it)...
+    void shovel();
+    // ...and stops when the child lets go of the shovel.
+    void shovell();
+    // The water pours from the can while it is held over the hole...
+    void shower();
+    // ...and stops when the child lets go of the can.
+    void showerStop();
 
     tb::Ref<tb::GameObject> broomshovel;
     tb::Ref<tb::ParticleSystem> shovelParticle;
@@ -22,4 +32,5 @@ class plantingTime : public LevelController, public LevelShortcuts {
     void unlock() override;
 };
 
+// Registers the level: its script, the tools' rows and routines, its scene contract.
 void registerPlantingTime();

@@ -41,7 +41,12 @@ int checkAssets(TemplateLibrary& library, std::ostream& out) {
                 }
             }
         });
-        (void)copy;
+        for (const auto& check : Registry::global().screenChecks()) {
+            check(copy, [&](std::string message) {
+                out << file << ": " << message << "\n";
+                ++problems;
+            });
+        }
     }
     out << "checked " << files.size() << " templates: " << problems << (problems == 1 ? " problem" : " problems")
         << "\n";

@@ -1,6 +1,7 @@
 #include "Session.h"
 
-#include <set>
+#include <SDL.h>
+
 #include <system_error>
 
 #include "platform/audio/MixerAudio.h"
@@ -10,22 +11,22 @@
 
 namespace tb {
 
-// Pictures, fonts and sounds named by scene data are decoded when their template loads, so a
-// broken file stops the game at start with its name instead of drawing or sounding wrong later.
-// The first picture warms up the checks of its whole folder in parallel.
-TemplateLibrary::AssetCheck assetDecodingCheck(const std::filesystem::path& assets) {
-    auto warmed = std::make_shared<std::set<std::filesystem::path>>();
-    return [assets, warmed](const std::filesystem::path& file, AssetKind kind) {
+// Pictures, fonts and sounds named by scene data are decoded when their template loads (when its
+// screen is first needed), so a broken file stops the game with its name instead of drawing or
+// sounding wrong later. A template's pictures are decoded side by side first.
+TemplateLibrary::AssetCheck assetDecodingCheck(const std::filesystem::path&) {
+    TemplateLibrary::AssetCheck c;
+    c.prepare = [](const std::vector<std::pair<std::filesystem::path, AssetKind>>& files) {
+        std::vector<std::filesystem::path> pictures;
+        for (const auto& [file, kind] : files)
+            if (kind == AssetKind::Sprite) pictures.push_back(file);
+        prewarmPictureChecks(pictures);
+    };
+    c.check = [](const std::filesystem::path& file, AssetKind kind) {
         switch (kind) {
-            case AssetKind::Sprite: {
-                const auto rel = file.lexically_relative(assets);
-                if (!rel.empty() && *rel.begin() != ".." && std::next(rel.begin()) != rel.end()) {
-                    const auto folder = assets / *rel.begin();
-                    if (warmed->insert(folder).second) prewarmPictureChecks(folder);
-                }
+            case AssetKind::Sprite:
                 checkPictureFile(file);
                 break;
-            }
             case AssetKind::Font:
                 checkFontFile(file);
                 break;
@@ -36,9 +37,11 @@ TemplateLibrary::AssetCheck assetDecodingCheck(const std::filesystem::path& asse
                 break;
         }
     };
+    return c;
 }
 
 Session::Session(SessionOptions options) : options_(std::move(options)) {
+    usePictureCache(options_.pictureCache);
     Trace& trace = Trace::global();
     trace.clear();
     trace.setPrinting(options_.trace);
@@ -88,18 +91,30 @@ GameObject& Session::loadStartScene(const std::string& file) {
     return world_->instantiate(start, nullptr);
 }
 
-std::optional<std::filesystem::path> findAssetsDir(const std::filesystem::path& programPath) {
+std::filesystem::path programDir(const std::filesystem::path& programPath) {
+    // SDL asks the system where the running program is (on Linux, /proc/self/exe), which holds
+    // also when it was started through PATH or a link; the command line is only the fallback.
+    if (char* base = SDL_GetBasePath()) {
+        std::filesystem::path dir(base);
+        SDL_free(base);
+        return dir.parent_path();  // SDL's answer ends in a separator
+    }
     std::error_code ec;
     auto exe = std::filesystem::canonical(programPath, ec);
     if (ec) exe = std::filesystem::absolute(programPath, ec);
-    const auto dir = exe.parent_path();
+    return exe.parent_path();
+}
+
+std::optional<std::filesystem::path> findAssetsDir(const std::filesystem::path& programPath) {
+    const auto dir = programDir(programPath);
+    // Only places relative to the program: a folder the game was built in, installed to or
+    // copied to runs from its own assets, never from a source tree it happens to remember.
     const std::filesystem::path candidates[] = {
         dir / "assets",
-        dir.parent_path() / "share" / "tumblebrook" / "assets",
-#ifdef TB_SOURCE_ASSETS_DIR
-        std::filesystem::path(TB_SOURCE_ASSETS_DIR),
-#endif
+        // The build sets this from the install layout: bin/ to share/<game>/assets.
+        (dir / TB_INSTALLED_ASSETS_FROM_PROGRAM).lexically_normal(),
     };
+    std::error_code ec;
     for (const auto& c : candidates)
         if (std::filesystem::is_regular_file(c / "scenes" / "start.json", ec)) return c;
     return std::nullopt;

@@ -19,6 +19,7 @@ class Component;
 class Button;
 class Window;
 class ScriptRunner;
+class FrameStats;
 
 // A drag begins once the pressed pointer has moved this far (canvas pixels) from the press.
 inline constexpr float kDragThreshold = 10.0f;
@@ -35,13 +36,17 @@ bool canBeDragged(const GameObject& o);
 
 // Plays the queued pointer events back in frame phase 3: press, drag begin, drag, drag end and
 // click. Handlers are looked up again at every event, so one that was disabled or hidden in the
-// meantime gets nothing, and a destroyed one is simply gone.
+// meantime gets nothing, and a destroyed one is simply gone. A release that comes in the same
+// frame as the drag move before it (a quick flick) waits for the next frame, so the contact step
+// sees the tool where it was dropped before the release sends it back.
 class InputSystem : public System {
   public:
     void pointer(World& world) override;
     // Whether a press is being held (by the window's pointer or a script).
     bool held() const { return press_.has_value(); }
     bool dragging() const { return press_ && press_->dragging; }
+    // The object whose drag handler is being dragged now, or nullptr.
+    GameObject* draggedObject() const;
 
   private:
     struct Press {
@@ -51,7 +56,8 @@ class InputSystem : public System {
         bool dragging = false;
     };
     void press(World& w, Vec2 at);
-    void move(World& w, Vec2 at);
+    // Returns whether a drag handler followed the pointer.
+    bool move(World& w, Vec2 at);
     void release(World& w, Vec2 at);
     std::optional<Press> press_;
 };
@@ -98,8 +104,9 @@ class RealTimeStepper {
 // The window mode's loop: the fixed 60 Hz clock is stepped from real time and the frame drawn
 // once after each batch of steps, at the display's pace, until the window is closed (or, for
 // measured runs, `quitAfter` seconds after `started`). Returns the program's exit code.
+// With `stats`, each presented frame's work (steps and drawing) and the first frame are timed.
 int runWindowLoop(World& world, Window& window, std::chrono::steady_clock::time_point started,
-                  std::optional<double> quitAfter);
+                  std::optional<double> quitAfter, FrameStats* stats = nullptr);
 
 // Adds `tap`, `drag`, `release` and `screenshot` to a script runner.
 void addPointerCommands(ScriptRunner& runner);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/Stats.h"
 #include "platform/Trace.h"
 #include "platform/World.h"
 #include "platform/audio/MixerAudio.h"
@@ -88,7 +89,7 @@ int RealTimeStepper::stepsDue(Clock::time_point now) {
 }
 
 int runWindowLoop(World& world, Window& window, std::chrono::steady_clock::time_point started,
-                  std::optional<double> quitAfter) {
+                  std::optional<double> quitAfter, FrameStats* stats) {
     using Clock = std::chrono::steady_clock;
     using Seconds = std::chrono::duration<double>;
     auto* screen = world.system<RenderSystem>();
@@ -96,15 +97,20 @@ int runWindowLoop(World& world, Window& window, std::chrono::steady_clock::time_
     PrimaryPointer pointer;
     // The first frame starts the navigator, which shows the launch screen; the window appears
     // with it already drawn.
+    const auto firstStart = Clock::now();
     world.step();
     window.show();
     screen->present(world);
-    if (auto* mixer = dynamic_cast<MixerAudio*>(world.platform().audio)) mixer->releaseVoices();
+    if (stats) {
+        stats->frame(Clock::now() - firstStart);
+        stats->firstFrame(Clock::now() - started);
+    }
     log::verbose(
         "first frame drawn after " +
         std::to_string(
             std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started).count()) +
         " ms");
+    if (auto* mixer = dynamic_cast<MixerAudio*>(world.platform().audio)) mixer->releaseVoices();
     window.applyPendingMode();
 
     const Seconds step(kFrameSeconds);
@@ -115,7 +121,10 @@ int runWindowLoop(World& world, Window& window, std::chrono::steady_clock::time_
         if (quitAfter && Seconds(frameStart - started).count() > *quitAfter) break;
         const int steps = stepper.stepsDue(frameStart);
         for (int i = 0; i < steps; ++i) world.step();
-        if (screen->framePending()) screen->present(world);
+        if (screen->framePending()) {
+            screen->present(world);
+            if (stats) stats->frame(Clock::now() - frameStart);
+        }
         // Without vsync nothing holds the loop to the display: wait out the rest of the period.
         const Seconds spent = Clock::now() - frameStart;
         const Seconds wait = steps == 0 ? step - Seconds(stepper.behind()) : period - spent;
