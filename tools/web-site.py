@@ -2,10 +2,12 @@
 """Puts the browser build's site together: the page, the game's script, WebAssembly and packed
 assets, the manifest, the icons and the service worker, into one folder.
 
-    tools/web-site.py PROGRAM-FOLDER PAGE-FOLDER OUT-FOLDER [--build-id ID]
+    tools/web-site.py PROGRAM-FOLDER PAGE-FOLDER ICON OUT-FOLDER [--build-id ID]
 
 PROGRAM-FOLDER holds tumblebrook.js, .wasm and .data as the compiler made them; PAGE-FOLDER is
-web/ of the source tree. Every file of the game and the page's script carries the build's id
+web/ of the source tree; ICON is the game's icon (the one desktops show). Launchers that cut
+icons into their own shape, and the home screen of a tablet, get the full-bleed picture in
+PAGE-FOLDER instead, whose house stays inside the middle 80%. Every file of the game and the page's script carries the build's id
 in its name (tumblebrook.<id>.wasm), so two builds never share a name and a page of one build can
 never load a file of another, whichever build the offline copy holds at that moment. The
 entry points keep their names: index.html, manifest.webmanifest, the icons and sw.js. The id is
@@ -24,7 +26,10 @@ import sys
 import time
 
 PROGRAM = ("tumblebrook.js", "tumblebrook.wasm", "tumblebrook.data")
-ICON_SIZES = (180, 192, 512)
+# (source, size, name): the game's icon where a browser shows it as it is, the full-bleed one
+# where the device cuts its own shape.
+ICONS = (("icon", 192, "icon-192.png"), ("icon", 512, "icon-512.png"),
+         ("maskable", 512, "icon-maskable-512.png"), ("maskable", 180, "icon-180.png"))
 
 
 def sha256(data):
@@ -35,13 +40,16 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("program", type=pathlib.Path)
     parser.add_argument("page", type=pathlib.Path)
+    parser.add_argument("icon", type=pathlib.Path)
     parser.add_argument("out", type=pathlib.Path)
     parser.add_argument("--build-id", help="the build's id (default: from the contents)")
     args = parser.parse_args()
 
     program = {name: (args.program / name).read_bytes() for name in PROGRAM}
     page_files = {name: (args.page / name).read_bytes()
-                  for name in ("index.html", "page.js", "sw.js", "manifest.webmanifest", "icon.svg")}
+                  for name in ("index.html", "page.js", "sw.js", "manifest.webmanifest")}
+    icons = {"icon": args.icon, "maskable": args.page / "icon-maskable.svg"}
+    page_files.update({f"{kind}.svg": path.read_bytes() for kind, path in icons.items()})
     build = args.build_id or sha256(b"".join(
         sha256(data).encode() for _, data in sorted({**program, **page_files}.items())))[:12]
     if not build.isalnum():
@@ -62,10 +70,9 @@ def main():
     put("index.html", page_files["index.html"].replace(b"@BUILD@", build.encode()))
     put("manifest.webmanifest", page_files["manifest.webmanifest"])
     put("icon.svg", page_files["icon.svg"])
-    for size in ICON_SIZES:
-        subprocess.run(["rsvg-convert", "-w", str(size), "-h", str(size),
-                        str(args.page / "icon.svg"), "-o", str(staging / f"icon-{size}.png")],
-                       check=True)
+    for kind, size, name in ICONS:
+        subprocess.run(["rsvg-convert", "-w", str(size), "-h", str(size), str(icons[kind]),
+                        "-o", str(staging / name)], check=True)
 
     # The service worker keeps exactly these files, each checked against its sum. Builds are
     # told apart by their ids and put in order by the time they were made.

@@ -176,12 +176,14 @@ if [[ -f "$build_dir/CMakeCache.txt" && "$(cat "$build_dir/.libraries" 2>/dev/nu
 fi
 mkdir -p "$build_dir"
 echo "$prefix" >"$build_dir/.libraries"
-emcmake cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" >/dev/null
+# Optimised for size: a fifth less to download than -O3, and no slower to a frame here.
+emcmake cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
+  -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" >"$build_dir/configure.log" 2>&1 ||
+  { cat "$build_dir/configure.log" >&2; exit 1; }
 cmake --build "$build_dir" -j "${TB_WEB_JOBS:-6}" --target tumblebrook
 
 # --- the page ----------------------------------------------------------------------------------
-build_id="$(python3 tools/web-site.py "$build_dir" web "$site")"
+build_id="$(python3 tools/web-site.py "$build_dir" web dist/com.wexlorin.Tumblebrook.svg "$site")"
 
 wasm_bytes=$(stat -c %s "$site/tumblebrook.$build_id.wasm")
 data_bytes=$(stat -c %s "$site/tumblebrook.$build_id.data")

@@ -49,7 +49,7 @@ async function firstFrame(url, { conditions, warm } = {}) {
       await game.waitUntil('the offline copy', () => game.offlineCopySettled());
       await game.reload();
     }
-    return game.page.evaluate(() => window.tumblebrook.firstFrameAt);
+    return await game.page.evaluate(() => window.tumblebrook.firstFrameAt);
   } finally {
     await browser.close();
   }

@@ -211,7 +211,7 @@ async function main() {
         await game.reload();
         assert.equal(await game.page.evaluate(() => window.tumblebrook.build), next.build);
         await game.waitFor('screen', 'MAINMENU');
-        fs.rmSync(next.folder, { recursive: true, force: true });
+        fs.rmSync(next.scratch, { recursive: true, force: true });
       }
       assert.deepEqual(game.errors, []);
     });
@@ -246,9 +246,10 @@ function makeNextBuild(from) {
   }
   const build = 'next' + Date.now();
   const folder = path.join(scratch, 'site');
-  execFileSync('python3', [path.join(root, 'tools', 'web-site.py'), program, path.join(root, 'web'), folder,
-    '--build-id', build], { stdio: ['ignore', 'ignore', 'inherit'] });
-  return { folder, build };
+  execFileSync('python3', [path.join(root, 'tools', 'web-site.py'), program, path.join(root, 'web'),
+    path.join(root, 'dist', 'com.wexlorin.Tumblebrook.svg'), folder, '--build-id', build],
+  { stdio: ['ignore', 'ignore', 'inherit'] });
+  return { folder, build, scratch };
 }
 
 main().catch((e) => {
