@@ -214,7 +214,8 @@ int main(int argc, char** argv) {
             return tb::checkAssets(library, std::cout) == 0 ? 0 : 2;
         }
 #ifdef __EMSCRIPTEN__
-        if (!o.headless) return tb::web::runPage(assets);  // in a web page, the browser is the window
+        // In a web page the browser is the window.
+        if (!o.headless) return tb::web::runPage(assets);
 #endif
         tb::FrameStats stats;
         const int status = o.headless ? runHeadless(o, assets, o.stats ? &stats : nullptr)

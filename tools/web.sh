@@ -46,23 +46,7 @@ while [[ $# -gt 0 ]]; do
 done
 
 # --- Debian packages -------------------------------------------------------------------------
-packages=(emscripten cmake ninja-build dpkg-dev python3 librsvg2-bin
-          nlohmann-json3-dev libtweeny-dev)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [[ ${#missing[@]} -gt 0 ]]; then
-  if [[ $(id -u) -ne 0 ]]; then
-    echo "These Debian packages are missing. Install them with:" >&2
-    echo "  sudo apt-get update && sudo apt-get install -y ${missing[*]}" >&2
-    exit 1
-  fi
-  echo "Installing: ${missing[*]}" >&2
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get -o DPkg::Lock::Timeout=600 update -qq
-  apt-get -o DPkg::Lock::Timeout=600 install -y -qq "${missing[@]}" >/dev/null
-fi
+bash tools/deps.sh --web
 
 # --- the emscripten configuration --------------------------------------------------------------
 # Debian's emscripten ships a frozen, read-only cache of its system libraries. A copy of its

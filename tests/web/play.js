@@ -35,6 +35,19 @@ async function check(what, body) {
   console.log(`ok   ${what} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
 }
 
+// From the selection: opens a level by its button and leaves it by the home button, which
+// marks it finished.
+async function finishByHome(game, button, screen) {
+  let mark = game.mark();
+  await game.tap(button);
+  await game.waitFor('screen', screen, { from: mark });
+  await sleep(1200);
+  mark = game.mark();
+  await game.tap('homeButton');
+  await game.waitFor('screen', 'SELECTION', { from: mark });
+  await game.waitFor('pref', `${button} 1`, { from: mark });
+}
+
 // The trace's details after a mark, of one kind.
 const since = (game, mark, kind) => game.trace.slice(mark).filter((e) => e.kind === kind).map((e) => e.detail);
 
@@ -135,13 +148,7 @@ async function main() {
       let mark = game.mark();
       await game.tap('Jenny');
       await game.waitFor('screen', 'SELECTION', { from: mark });
-      await game.tap('cookingfun');
-      await game.waitFor('screen', 'LEVEL0', { from: mark });
-      await sleep(1200);
-      mark = game.mark();
-      await game.tap('homeButton');
-      await game.waitFor('screen', 'SELECTION', { from: mark });
-      await game.waitFor('pref', 'cookingfun 1', { from: mark });
+      await finishByHome(game, 'cookingfun', 'LEVEL0');
       await sleep(300);
       mark = game.mark();
       await game.page.goBack();
@@ -170,21 +177,14 @@ async function main() {
           throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
         };
       });
-      let mark = game.mark();
-      await game.tap('doghouseRepairing');
-      await game.waitFor('screen', 'LEVEL1', { from: mark });
-      await sleep(1200);
-      mark = game.mark();
-      await game.tap('homeButton');
-      await game.waitFor('pref', 'doghouseRepairing 1', { from: mark });
-      await game.waitFor('screen', 'SELECTION', { from: mark });
+      await finishByHome(game, 'doghouseRepairing', 'LEVEL1');
       await game.waitForConsole('did not store the progress');
       assert.equal(await game.pref('doghouseRepairing'), 1, 'the game forgot what it played');
       const stored = await game.storedProgress();
       assert.equal(stored.cookingfun, 1);
       assert.equal(stored.doghouseRepairing, undefined);
       // Still playing.
-      mark = game.mark();
+      const mark = game.mark();
       await game.tap('cookingfun');
       await game.waitFor('screen', 'LEVEL0', { from: mark });
       await game.reload();

@@ -17,21 +17,8 @@ esac
 
 bash tools/web.sh
 
-# Debian's Chromium, and npm for the driver (Debian's nodejs comes without it).
-missing=()
-dpkg-query -W -f='${Status}' chromium 2>/dev/null | grep -q "install ok installed" || missing+=(chromium)
-command -v npm >/dev/null || missing+=(npm)
-if [[ ${#missing[@]} -gt 0 ]]; then
-  if [[ $(id -u) -ne 0 ]]; then
-    echo "These Debian packages are missing. Install them with:" >&2
-    echo "  sudo apt-get update && sudo apt-get install -y ${missing[*]}" >&2
-    exit 1
-  fi
-  echo "Installing: ${missing[*]}" >&2
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get -o DPkg::Lock::Timeout=600 update -qq
-  apt-get -o DPkg::Lock::Timeout=600 install -y -qq "${missing[@]}" >/dev/null
-fi
+# Debian's Chromium, and npm for the driver.
+bash tools/deps.sh --browser
 
 # The driver only: it never downloads a browser of its own.
 cache_root="${XDG_CACHE_HOME:-$HOME/.cache}"

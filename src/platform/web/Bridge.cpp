@@ -40,7 +40,7 @@ EM_JS(char*, tb_js_storage_read, (const char* key), {
     } catch (e) {
         console.warn("browser storage cannot be read: " + e);
     }
-    if (value === null) return 0;
+    if (value == null) return 0;
     const size = lengthBytesUTF8(value) + 1;
     const text = _malloc(size);
     stringToUTF8(value, text, size);
@@ -72,11 +72,21 @@ std::optional<std::string> taken(char* text) {
 
 }  // namespace
 
-void screenShown(const std::string& name) { tb_js_screen_shown(name.c_str()); }
-void firstFrameDrawn() { tb_js_first_frame(); }
-void gameStopped(const std::string& message) { tb_js_game_stopped(message.c_str()); }
-void keepAwake(bool on) { tb_js_keep_awake(on ? 1 : 0); }
-void openInNewTab(const std::string& address) { tb_js_open_tab(address.c_str()); }
+void screenShown(const std::string& name) {
+    tb_js_screen_shown(name.c_str());
+}
+void firstFrameDrawn() {
+    tb_js_first_frame();
+}
+void gameStopped(const std::string& message) {
+    tb_js_game_stopped(message.c_str());
+}
+void keepAwake(bool on) {
+    tb_js_keep_awake(on ? 1 : 0);
+}
+void openInNewTab(const std::string& address) {
+    tb_js_open_tab(address.c_str());
+}
 
 std::optional<std::string> storageRead(const std::string& key) {
     return taken(tb_js_storage_read(key.c_str()));
