@@ -1,0 +1,82 @@
+// The nine levels side by side, as a parent sees them one after the other: the same home corner,
+// the same completion card, the chosen figure at one size standing on the floor.
+// Each level is opened from the real start scene.
+#include <sstream>
+
+#include "screens/levels/LevelPlay.h"
+
+using tbtest::boxOf;
+using tbtest::CanvasBox;
+using tbtest::LevelPlay;
+
+namespace {
+
+struct Level {
+    const char* key;
+    const char* screen;
+    const char* root;  // the screen copy's name
+};
+
+const Level kLevels[] = {
+    {"cookingfun", "LEVEL0", "level0"},     {"doghouseRepairing", "LEVEL1", "level1"},
+    {"fridgeCleaning", "LEVEL2", "level2"}, {"dinnerTime", "LEVEL3", "level3"},
+    {"plantingTime", "LEVEL4", "level4"},   {"roomCleaning", "LEVEL5", "level5"},
+    {"dogFeeding", "LEVEL6", "level6"},     {"toiletCleaning", "LEVEL7", "level7"},
+    {"dishesCleanup", "LEVEL8", "level8"},
+};
+
+void PrintTo(const Level& l, std::ostream* os) {
+    *os << l.root;
+}
+
+const char* const kFigures[] = {"John", "Jennifer", "Jenny", "Malica"};
+constexpr float kFigureWidth = 180, kFigureHeight = 270;
+
+std::string where(const CanvasBox& b) {
+    std::ostringstream os;
+    os << "drawn over " << b.left << ", " << b.top << " .. " << b.right << ", " << b.bottom;
+    return os.str();
+}
+
+float width(const CanvasBox& b) {
+    return b.right - b.left;
+}
+float height(const CanvasBox& b) {
+    return b.bottom - b.top;
+}
+bool onCanvas(const CanvasBox& b) {
+    return b.within({0, 0, tb::kCanvasWidth, tb::kCanvasHeight});
+}
+
+class LevelLooks : public LevelPlay, public ::testing::WithParamInterface<Level> {
+  protected:
+    void SetUp() override { open(GetParam().key, GetParam().screen); }
+};
+
+TEST_P(LevelLooks, TheHomeButtonAndTheCompletionCardAreTheSameAsOnEveryLevel) {
+    const CanvasBox home = boxOf(find("homeButton"));
+    EXPECT_FLOAT_EQ(home.left, 17);
+    EXPECT_FLOAT_EQ(home.top, 14);
+    EXPECT_FLOAT_EQ(width(home), 110);
+    EXPECT_FLOAT_EQ(height(home), 110);
+    const CanvasBox card = boxOf(find("done"));
+    EXPECT_FLOAT_EQ(width(card), 560);
+    EXPECT_FLOAT_EQ(height(card), 420);
+    EXPECT_TRUE(onCanvas(card)) << where(card);
+}
+
+TEST_P(LevelLooks, EachFigureIsTheSameSizeStandsOnTheFloorAndIsWhollyOnScreen) {
+    for (const char* name : kFigures) {
+        SCOPED_TRACE(name);
+        const CanvasBox b = boxOf(find(name));
+        EXPECT_FLOAT_EQ(width(b), kFigureWidth);
+        EXPECT_FLOAT_EQ(height(b), kFigureHeight);
+        EXPECT_FLOAT_EQ(b.bottom, 764) << "the figure's feet are where they are on every level";
+        EXPECT_TRUE(onCanvas(b)) << where(b);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EachLevel, LevelLooks, ::testing::ValuesIn(kLevels),
+                         [](const auto& info) { return std::string(info.param.root); });
+
+}  // namespace
