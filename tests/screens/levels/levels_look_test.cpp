@@ -1,6 +1,6 @@
 // The nine levels side by side, as a parent sees them one after the other: the same home corner,
-// the same completion card, the chosen figure at one size standing on the floor.
-// Each level is opened from the real start scene.
+// the same completion card, the chosen figure at one size standing on the floor and hint hands of
+// one size. Each level is opened from the real start scene.
 #include <sstream>
 
 #include "screens/levels/LevelPlay.h"
@@ -15,14 +15,15 @@ struct Level {
     const char* key;
     const char* screen;
     const char* root;  // the screen copy's name
+    bool hints;        // whether the level shows hint hands at all
 };
 
 const Level kLevels[] = {
-    {"cookingfun", "LEVEL0", "level0"},     {"doghouseRepairing", "LEVEL1", "level1"},
-    {"fridgeCleaning", "LEVEL2", "level2"}, {"dinnerTime", "LEVEL3", "level3"},
-    {"plantingTime", "LEVEL4", "level4"},   {"roomCleaning", "LEVEL5", "level5"},
-    {"dogFeeding", "LEVEL6", "level6"},     {"toiletCleaning", "LEVEL7", "level7"},
-    {"dishesCleanup", "LEVEL8", "level8"},
+    {"cookingfun", "LEVEL0", "level0", true},     {"doghouseRepairing", "LEVEL1", "level1", false},
+    {"fridgeCleaning", "LEVEL2", "level2", true}, {"dinnerTime", "LEVEL3", "level3", true},
+    {"plantingTime", "LEVEL4", "level4", true},   {"roomCleaning", "LEVEL5", "level5", true},
+    {"dogFeeding", "LEVEL6", "level6", true},     {"toiletCleaning", "LEVEL7", "level7", true},
+    {"dishesCleanup", "LEVEL8", "level8", true},
 };
 
 void PrintTo(const Level& l, std::ostream* os) {
@@ -31,6 +32,9 @@ void PrintTo(const Level& l, std::ostream* os) {
 
 const char* const kFigures[] = {"John", "Jennifer", "Jenny", "Malica"};
 constexpr float kFigureWidth = 180, kFigureHeight = 270;
+// The hint hand's picture; its fingertip is the picture's top-left corner.
+constexpr const char* kHand = "art/common/pointer.svg";
+constexpr float kHandSize = 120;
 
 std::string where(const CanvasBox& b) {
     std::ostringstream os;
@@ -51,6 +55,15 @@ bool onCanvas(const CanvasBox& b) {
 class LevelLooks : public LevelPlay, public ::testing::WithParamInterface<Level> {
   protected:
     void SetUp() override { open(GetParam().key, GetParam().screen); }
+
+    // Every picture of the screen, shown or not yet, with its path in the screen.
+    template <class Visit>
+    void pictures(Visit visit) const {
+        tbtest::walk(find(GetParam().root), [&](const tb::GameObject& o) {
+            if (const auto* img = o.findComponent<tb::Image>(); img && !img->sprite.empty())
+                visit(o, img->sprite);
+        });
+    }
 };
 
 TEST_P(LevelLooks, TheHomeButtonAndTheCompletionCardAreTheSameAsOnEveryLevel) {
@@ -73,6 +86,20 @@ TEST_P(LevelLooks, EachFigureIsTheSameSizeStandsOnTheFloorAndIsWhollyOnScreen) {
         EXPECT_FLOAT_EQ(height(b), kFigureHeight);
         EXPECT_FLOAT_EQ(b.bottom, 764) << "the figure's feet are where they are on every level";
         EXPECT_TRUE(onCanvas(b)) << where(b);
+    }
+}
+
+TEST_P(LevelLooks, EveryHintHandIsTheSameSize) {
+    int hands = 0;
+    pictures([&](const tb::GameObject& o, const std::string& sprite) {
+        if (sprite != kHand) return;
+        ++hands;
+        const CanvasBox b = boxOf(o);
+        EXPECT_FLOAT_EQ(width(b), kHandSize) << o.name();
+        EXPECT_FLOAT_EQ(height(b), kHandSize) << o.name();
+    });
+    if (GetParam().hints) {
+        EXPECT_GT(hands, 0);
     }
 }
 
