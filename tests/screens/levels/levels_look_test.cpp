@@ -1,6 +1,9 @@
 // The nine levels side by side, as a parent sees them one after the other: the same home corner,
-// the same completion card, the chosen figure at one size standing on the floor and hint hands of
-// one size. Each level is opened from the real start scene.
+// the same completion card, the chosen figure at one size standing on the floor, hint hands of
+// one size, and no picture blown up past the size it was drawn for (its outlines would come out
+// heavier than everywhere else). Each level is opened from the real start scene.
+#include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "screens/levels/LevelPlay.h"
@@ -35,6 +38,9 @@ constexpr float kFigureWidth = 180, kFigureHeight = 270;
 // The hint hand's picture; its fingertip is the picture's top-left corner.
 constexpr const char* kHand = "art/common/pointer.svg";
 constexpr float kHandSize = 120;
+// A picture may be drawn smaller than its file (a tool resting small, a sprout that grows), but
+// not this much larger.
+constexpr float kMostEnlarged = 1.25f;
 
 std::string where(const CanvasBox& b) {
     std::ostringstream os;
@@ -50,6 +56,20 @@ float height(const CanvasBox& b) {
 }
 bool onCanvas(const CanvasBox& b) {
     return b.within({0, 0, tb::kCanvasWidth, tb::kCanvasHeight});
+}
+
+// The size an SVG under assets/ declares for itself, the size its outlines were drawn for.
+tb::Vec2 svgSize(const std::string& sprite) {
+    std::ifstream in(tbtest::assetsDir() / sprite);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string s = text.str();
+    std::smatch w, h;
+    const std::string head = s.substr(0, s.find('>'));
+    if (!std::regex_search(head, w, std::regex(R"re(\swidth="([\d.]+)")re")) ||
+        !std::regex_search(head, h, std::regex(R"re(\sheight="([\d.]+)")re")))
+        return {0, 0};
+    return {std::stof(w[1]), std::stof(h[1])};
 }
 
 class LevelLooks : public LevelPlay, public ::testing::WithParamInterface<Level> {
@@ -101,6 +121,18 @@ TEST_P(LevelLooks, EveryHintHandIsTheSameSize) {
     if (GetParam().hints) {
         EXPECT_GT(hands, 0);
     }
+}
+
+TEST_P(LevelLooks, NoPictureIsDrawnMuchLargerThanItsFile) {
+    pictures([&](const tb::GameObject& o, const std::string& sprite) {
+        const tb::Vec2 file = svgSize(sprite);
+        ASSERT_GT(file.x, 0) << sprite << " declares no size";
+        const CanvasBox b = boxOf(o);
+        EXPECT_LE(width(b), file.x * kMostEnlarged) << o.name() << " draws " << sprite << " ("
+                                                    << file.x << " wide) " << width(b) << " wide";
+        EXPECT_LE(height(b), file.y * kMostEnlarged) << o.name() << " draws " << sprite << " ("
+                                                     << file.y << " high) " << height(b) << " high";
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(EachLevel, LevelLooks, ::testing::ValuesIn(kLevels),
