@@ -10,103 +10,10 @@
 set -euo pipefail
 
 here="$(cd -- "$(dirname -- "${BASH_SOURCE[0]}")" && pwd -P)"
-root="$(cd -- "$here/../.." && pwd -P)"
-out="$root/assets/sound"
+source "$here/lib.sh"
 
-RATE=22050
-QUALITY=3
-
-if ! command -v sox >/dev/null 2>&1; then
-  echo "dog.sh: 'sox' is missing (apt-get install sox libsox-fmt-base)" >&2
-  exit 1
-fi
-if ! sox -h 2>/dev/null | grep -q '^AUDIO FILE FORMATS:.* vorbis'; then
-  echo "dog.sh: this sox cannot write Ogg Vorbis (apt-get install libsox-fmt-base)" >&2
-  exit 1
-fi
-
-tmp="$(mktemp -d)"
-trap 'rm -rf -- "$tmp"' EXIT
-
-# -R fixes sox's noise seeds, dither and the Ogg serial, so the same script
-# always writes the same bytes. Any sox warning means a recipe is wrong.
-sx() {
-  local err
-  if ! err=$(sox -R -V2 "$@" 2>&1 >/dev/null) || [[ -n "$err" ]]; then
-    printf 'dog.sh: sox %s\n%s\n' "$*" "$err" >&2
-    return 1
-  fi
-}
-
-# Mono float at the final rate (the rate goes on the null input too, or sox
-# would synthesise at 48 kHz and resample).
-synth_to() { local f="$1"; shift; sx -r "$RATE" -c 1 -n -e floating-point -b 32 "$f" "$@"; }
-
-samples() {
-  if [[ "$1" == *s ]]; then echo "${1%s}"; else awk -v t="$1" -v r="$RATE" 'BEGIN{printf "%d", t*r + 0.5}'; fi
-}
-
-# Sums layers; sox -m scales each by 1/count, so nothing clips before levelling.
-mix_to() {
-  local f="$1"; shift
-  if (($# == 1)); then cp -- "$1" "$f"; return; fi
-  sx -m "$@" -e floating-point -b 32 "$f"
-}
-
-# One-shots: peak-normalised, short fades so nothing clicks.
-finish() {
-  local name="$1" src="$2" peak="$3" fade_in="$4" fade_out="$5"
-  sx "$src" -r "$RATE" -c 1 -C "$QUALITY" "$tmp/$name.ogg" norm "$peak" fade q "$fade_in" -0 "$fade_out"
-  mv -f -- "$tmp/$name.ogg" "$out/$name.ogg"
-}
-
-# Loops: no fades, the last sample leads straight into the first.
-finish_loop() {
-  local name="$1" src="$2" peak="$3"
-  sx "$src" -r "$RATE" -c 1 -C "$QUALITY" "$tmp/$name.ogg" norm "$peak"
-  mv -f -- "$tmp/$name.ogg" "$out/$name.ogg"
-}
-
-# A struck partial: instant attack, exponential ring over `ring`, cut at `len`.
-partial() {
-  local f="$1" freq="$2" len ring gain="$5" tail
-  len=$(samples "$3") ring=$(samples "$4")
-  if ((ring >= len)); then tail=(trim 0 "${len}s"); else tail=(pad 0 "$((len - ring))s"); fi
-  synth_to "$f" synth "${ring}s" sine "$freq" gain "$gain" fade h 0.002 fade l 0 "${ring}s" "${ring}s" "${tail[@]}"
-}
-
-# A fixed-seed generator for scattering pieces in time: bash's $RANDOM
-# differs between versions, this does not.
+# Where this level's scattered pieces fall (rnd in lib.sh).
 seed=20250316
-rnd() { # rnd MAX -> REPLY in [0, MAX)
-  seed=$(((seed * 1103515245 + 12345) % 2147483648))
-  REPLY=$(((seed / 65536) % $1))
-}
-
-# "gap_samples:file" events into one track, each after its pause.
-sequence_to() {
-  local f="$1"; shift
-  local parts=() i=0 ev
-  for ev in "$@"; do
-    sx "${ev#*:}" -e floating-point -b 32 "$tmp/seq_$i.wav" pad "${ev%%:*}s" 0
-    parts+=("$tmp/seq_$i.wav")
-    i=$((i + 1))
-  done
-  sx "${parts[@]}" -e floating-point -b 32 "$f"
-}
-
-# Cuts or pads to exactly `n` samples.
-fit_to() {
-  local f="$1" src="$2" n="$3" have
-  have=$(sox --i -s "$src")
-  if ((have >= n)); then
-    sx "$src" -e floating-point -b 32 "$f" trim 0 "${n}s"
-  else
-    sx "$src" -e floating-point -b 32 "$f" pad 0 "$((n - have))s"
-  fi
-}
-
-mkdir -p -- "$out"
 
 # dog_bin: the lid clanks open, the load lands with a soft plop, the lid
 # clanks shut. A plastic bin: low, short partials rather than a bright ring.
@@ -184,4 +91,4 @@ sx "$tmp/bite.wav" -e floating-point -b 32 "$tmp/bite_f.wav" fade t 0 "${BITE}s"
 sx "$tmp/bite_f.wav" "$tmp/bite_f.wav" "$tmp/bite_f.wav" -e floating-point -b 32 "$tmp/munch.wav"
 finish_loop dog_munch "$tmp/munch.wav" -8
 
-echo "dog.sh: wrote dog_bin, dog_pour, dog_kibble, dog_lap, dog_munch to $out"
+echo "dog: wrote dog_bin, dog_pour, dog_kibble, dog_lap, dog_munch to $out"

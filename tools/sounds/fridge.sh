@@ -8,59 +8,10 @@
 set -euo pipefail
 
 here="$(cd -- "$(dirname -- "${BASH_SOURCE[0]}")" && pwd -P)"
-root="$(cd -- "$here/../.." && pwd -P)"
-out="$root/assets/sound"
-
-RATE=22050  # the same rate and quality as the rest of the game's clips
-QUALITY=3
-
-if ! command -v sox >/dev/null 2>&1; then
-  echo "fridge: 'sox' is missing (apt-get install sox libsox-fmt-base)" >&2
-  exit 1
-fi
-if ! sox -h 2>/dev/null | grep -q '^AUDIO FILE FORMATS:.* vorbis'; then
-  echo "fridge: this sox cannot write Ogg Vorbis (apt-get install libsox-fmt-base)" >&2
-  exit 1
-fi
-
-tmp="$(mktemp -d)"
-trap 'rm -rf -- "$tmp"' EXIT
-
-# -R fixes sox's noise seed, dither and Ogg serial, so a re-run writes the same bytes. Any sox
-# warning (clipping, a fade or trim past the end) means a recipe is wrong and stops the script.
-sx() {
-  local err
-  if ! err=$(sox -R -V2 "$@" 2>&1 >/dev/null) || [[ -n "$err" ]]; then
-    printf 'fridge: sox %s\n%s\n' "$*" "$err" >&2
-    return 1
-  fi
-}
-
-# Mono float at the final rate; the rate goes on the null input so lengths count at that rate.
-synth_to() { local f="$1"; shift; sx -r "$RATE" -c 1 -n -e floating-point -b 32 "$f" "$@"; }
-
-samples() { awk -v t="$1" -v r="$RATE" 'BEGIN{printf "%d", t*r + 0.5}'; }
-
-# Sums layers, the shorter ones padded with silence; sox -m scales every input by 1/count, so
-# nothing clips before the final level.
-mix_to() {
-  local f="$1"; shift
-  if (($# == 1)); then cp -- "$1" "$f"; return; fi
-  sx -m "$@" -e floating-point -b 32 "$f"
-}
+source "$here/lib.sh"
 
 # Delays a layer by `at` seconds.
 delay_to() { sx "$2" -e floating-point -b 32 "$1" pad "$3" 0; }
-
-# A struck partial: near-instant attack, exponential ring-down over `ring` s, cut at `len` s.
-partial() {
-  local f="$1" freq="$2" len ring gain="$5"
-  len=$(samples "$3") ring=$(samples "$4")
-  local tail
-  if ((ring >= len)); then tail=(trim 0 "${len}s"); else tail=(pad 0 "$((len - ring))s"); fi
-  synth_to "$f" synth "${ring}s" sine "$freq" gain "$gain" fade h 0.002 \
-    fade l 0 "${ring}s" "${ring}s" "${tail[@]}"
-}
 
 # A small bell: the inharmonic partials make a sine ring like metal.
 bell() {
@@ -70,15 +21,6 @@ bell() {
   partial "$tmp/b3.wav" "$((freq * 2))" "$len" "$(awk -v r="$ring" 'BEGIN{print r*0.6}')" -12
   mix_to "$f" "$tmp/b1.wav" "$tmp/b2.wav" "$tmp/b3.wav"
 }
-
-# Peak-normalised, with short fades so no clip starts or stops with a click.
-finish() {
-  local name="$1" src="$2" peak="$3" fade_in="$4" fade_out="$5"
-  sx "$src" -r "$RATE" -c 1 -C "$QUALITY" "$tmp/$name.ogg" norm "$peak" fade q "$fade_in" -0 "$fade_out"
-  mv -f -- "$tmp/$name.ogg" "$out/$name.ogg"
-}
-
-mkdir -p -- "$out"
 
 # fridge_open: the seal lets go with a soft suck-pop, cold air breathes out, the lamp pings on.
 synth_to "$tmp/pop.wav" synth 0.12 sine 90:260 fade h 0.002 fade l 0 0.12 0.12 pad 0 0.58

@@ -7,76 +7,17 @@
 set -euo pipefail
 
 here="$(cd -- "$(dirname -- "${BASH_SOURCE[0]}")" && pwd -P)"
-root="$(cd -- "$here/../.." && pwd -P)"
-out="$root/assets/sound"
+source "$here/lib.sh"
 
-RATE=22050          # the game's rate for every clip
-QUALITY=3           # Vorbis -q3, as the other clips
-
-if ! command -v sox >/dev/null 2>&1; then
-  echo "toilet.sh: 'sox' is missing (apt-get install sox libsox-fmt-base)" >&2
-  exit 1
-fi
-if ! sox -h 2>/dev/null | grep -q '^AUDIO FILE FORMATS:.* vorbis'; then
-  echo "toilet.sh: this sox cannot write Ogg Vorbis (apt-get install libsox-fmt-base)" >&2
-  exit 1
-fi
-
-tmp="$(mktemp -d)"
-trap 'rm -rf -- "$tmp"' EXIT
-
-# -R fixes sox's noise seeds, dither and Ogg serial, so a re-run gives the same bytes. Any sox
-# warning (clipping, a fade or trim past the end) means a recipe is wrong: stop on it.
-sx() {
-  local err
-  if ! err=$(sox -R -V2 "$@" 2>&1 >/dev/null) || [[ -n "$err" ]]; then
-    printf 'toilet.sh: sox %s\n%s\n' "$*" "$err" >&2
-    return 1
-  fi
-}
-
-# Raw material: mono float at the final rate (the rate goes on the null input too, or sox would
-# synthesise at 48 kHz and resample).
-synth_to() { local f="$1"; shift; sx -r "$RATE" -c 1 -n -e floating-point -b 32 "$f" "$@"; }
-
-# Sums layers; sox -m scales each input by 1/count, so the mix never clips.
-mix_to() {
-  local f="$1"; shift
-  sx -m "$@" -e floating-point -b 32 "$f"
-}
-
-# Peak-normalised with short fades at both ends, like every other one-shot of the game.
-finish() {
-  local name="$1" src="$2" peak="$3" fade_in="$4" fade_out="$5"
-  sx "$src" -r "$RATE" -c 1 -C "$QUALITY" "$tmp/$name.ogg" \
-    norm "$peak" fade q "$fade_in" -0 "$fade_out"
-  mv -f -- "$tmp/$name.ogg" "$out/$name.ogg"
-}
-
-# Fixed-seed scatter for bubbles and twinkles ($RANDOM differs between bash versions).
+# Where this level's scattered pieces fall (rnd in lib.sh).
 seed=20240917
-rnd() { # rnd MAX -> REPLY in [0, MAX)
-  seed=$(((seed * 1103515245 + 12345) % 2147483648))
-  REPLY=$(((seed / 65536) % $1))
-}
-
-# Cuts or pads a track with silence to exactly `n` samples.
-fit_to() {
-  local f="$1" src="$2" n="$3" have
-  have=$(sox --i -s "$src")
-  if ((have >= n)); then
-    sx "$src" -e floating-point -b 32 "$f" trim 0 "${n}s"
-  else
-    sx "$src" -e floating-point -b 32 "$f" pad 0 "$((n - have))s"
-  fi
-}
 
 # Lays "offset_seconds:file" events, each starting at its offset, into one track of `len`
 # seconds.
 scatter_to() {
   local f="$1" len="$2"; shift 2
   local n parts=() i=0 ev at src
-  n=$(awk -v t="$len" -v r="$RATE" 'BEGIN{printf "%d", t*r + 0.5}')
+  n=$(samples "$len")
   for ev in "$@"; do
     at="${ev%%:*}" src="${ev#*:}"
     sx "$src" -e floating-point -b 32 "$tmp/sc_$i.wav" pad "$at" 0
@@ -87,8 +28,6 @@ scatter_to() {
   # Unity gain for every layer: the events barely overlap, and the clip is normalised after.
   if ((i == 1)); then cp -- "$tmp/sc_fit_0.wav" "$f"; else sx -m "${parts[@]}" -e floating-point -b 32 "$f"; fi
 }
-
-mkdir -p -- "$out"
 
 # toilet_flush: the button's clunk, then the rush of water that swirls down with a falling
 # gurgle and a few bubbles as the bowl refills. 2.6 s: the flush popup (and with it the sound)
@@ -128,4 +67,4 @@ scatter_to "$tmp/twinkle_dry.wav" 0.9 "${twinkles[@]}"
 sx "$tmp/twinkle_dry.wav" -e floating-point -b 32 "$tmp/twinkle.wav" gain -8 reverb 30 50 30
 finish toilet_sparkle "$tmp/twinkle.wav" -5 0.002 0.2
 
-echo "toilet.sh: wrote toilet_flush.ogg and toilet_sparkle.ogg to $out"
+echo "toilet: wrote toilet_flush.ogg and toilet_sparkle.ogg to $out"
