@@ -1,6 +1,10 @@
 // The program itself: headless scripts, exit codes, the trace, the scene check.
+#include <sys/stat.h>
+
+#include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <thread>
 
 #include "support/Harness.h"
 
@@ -14,9 +18,11 @@ struct Run {
     std::string err;
 };
 
-Run runProgram(const std::string& args) {
+// Runs the program to its end; with `limit`, `timeout` stops it after that many seconds (status 124).
+Run runProgram(const std::string& args, int limit = 0) {
     TempDir dir;
-    const std::string cmd = std::string(TB_TEST_PROGRAM) + " " + args + " >" + (dir / "out").string() + " 2>" +
+    const std::string cmd = (limit ? "timeout -k 2 " + std::to_string(limit) + " " : std::string()) +
+                            std::string(TB_TEST_PROGRAM) + " " + args + " >" + (dir / "out").string() + " 2>" +
                             (dir / "err").string();
     const int raw = std::system(cmd.c_str());
     auto slurp = [](const std::filesystem::path& p) {
@@ -31,6 +37,40 @@ std::string writeScript(const TempDir& dir, const std::string& text) {
     std::ofstream(p) << text;
     return p.string();
 }
+
+// A copy of the program whose script is fed line by line through a pipe, so a test can hold it
+// between lines while another copy runs.
+class Fed {
+public:
+    Fed(const TempDir& dir, const std::string& args) : dir_(dir) {
+        const std::string cmd = std::string(TB_TEST_PROGRAM) + " " + args + " --script /dev/stdin >" +
+                                (dir / "fed.out").string() + " 2>" + (dir / "fed.err").string();
+        pipe_ = popen(cmd.c_str(), "w");
+    }
+    ~Fed() {
+        if (pipe_) finish();
+    }
+    void send(const std::string& lines) {
+        std::fputs(lines.c_str(), pipe_);
+        std::fflush(pipe_);
+    }
+    // Whether a file appeared within a few seconds (the fed copy's way of saying it got there).
+    bool awaitFile(const std::filesystem::path& file) const {
+        for (int i = 0; i < 600 && !std::filesystem::exists(file); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return std::filesystem::exists(file);
+    }
+    Run finish() {
+        const int raw = pclose(pipe_);
+        pipe_ = nullptr;
+        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, tbtest::slurp(dir_ / "fed.out"),
+                tbtest::slurp(dir_ / "fed.err")};
+    }
+
+private:
+    const TempDir& dir_;
+    FILE* pipe_ = nullptr;
+};
 
 int countLines(const std::string& text, const std::string& needle) {
     int n = 0;
@@ -87,6 +127,50 @@ TEST(Program, ABrokenPreferenceFileIsSetAsideWithAWarning) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.err.find("warning"), std::string::npos);
     EXPECT_TRUE(std::filesystem::exists(prefs.string() + ".broken"));
+}
+
+TEST(Program, TwoCopiesOnOneSaveKeepTheLevelTheOtherFinished) {
+    TempDir dir;
+    const auto prefs = dir / "prefs.json";
+    std::ofstream(prefs) << "{\"John\": 1}";
+    // Copy B starts and waits on the main menu.
+    Fed b(dir, "--headless --prefs " + prefs.string());
+    b.send("expect pref cookingfun 0\nscreenshot " + (dir / "b-started.png").string() + "\n");
+    ASSERT_TRUE(b.awaitFile(dir / "b-started.png")) << tbtest::slurp(dir / "fed.err");
+    // Copy A finishes the cake meanwhile.
+    const auto a = runProgram("--headless --prefs " + prefs.string() + " --script " +
+                              writeScript(dir, "wait 1\ntap John\nwait 2.1\ntap cookingfun\nwait 2.1\n"
+                                               "expect screen LEVEL0\nwait 4.5\ntap homeButton\n"
+                                               "expect pref cookingfun 1\n"));
+    ASSERT_EQ(a.status, 0) << a.err;
+    // Then B picks a character.
+    b.send("tap Jenny\nwait 0.1\nexpect pref cookingfun 1\n");
+    const auto rb = b.finish();
+    EXPECT_EQ(rb.status, 0) << rb.err;
+    const auto saved = nlohmann::json::parse(tbtest::slurp(prefs));
+    EXPECT_EQ(saved.value("cookingfun", 0), 1) << saved;
+    EXPECT_EQ(saved.value("Jenny", 0), 1) << saved;
+    EXPECT_EQ(saved.value("John", -1), 0) << saved;
+}
+
+TEST(Program, ASavePathThatIsNotAFileIsRefusedBeforeAnythingIsTouched) {
+    TempDir dir;
+    const auto folder = dir / "folder";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "keep.txt") << "mine";
+    const auto fifo = dir / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const std::string script = writeScript(dir, "wait 0.1\n");
+    for (const auto& path : {folder, fifo}) {
+        // `timeout`: a FIFO once hung start-up for good.
+        const auto r = runProgram("--headless --prefs " + path.string() + " --script " + script, 20);
+        EXPECT_EQ(r.status, 2) << path << r.err;
+        EXPECT_NE(r.err.find(path.string()), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("moved"), std::string::npos) << r.err;
+        EXPECT_FALSE(std::filesystem::exists(path.string() + ".broken"));
+    }
+    EXPECT_EQ(tbtest::slurp(folder / "keep.txt"), "mine");
+    EXPECT_EQ(std::filesystem::status(fifo).type(), std::filesystem::file_type::fifo);
 }
 
 TEST(Program, CheckPassesOnTheShippedAssets) {
