@@ -10,15 +10,22 @@
 
 #include "Game.h"
 #include "platform/Check.h"
+#include "platform/Numbers.h"
+#include "platform/PrefFile.h"
 #include "platform/Session.h"
+#include "platform/StopSignals.h"
 #include "platform/ads/DemoAds.h"
 #include "platform/audio/MixerAudio.h"
 #include "platform/input/InputSystem.h"
 #include "platform/links/Links.h"
 #include "platform/render/Render.h"
+#include "platform/script/ScriptFile.h"
 #include "platform/script/ScriptRunner.h"
 
 namespace {
+
+// The longest --quit-after, in seconds: thirty days.
+constexpr double kMaxQuitAfter = 30 * 24 * 3600;
 
 constexpr const char* kUsageHead =
     "usage: tumblebrook [options]\n"
@@ -93,11 +100,11 @@ Options parse(int argc, char** argv) {
             if (!tb::setStoreHost(host)) usageError("--store-host: \"" + host + "\" is not a host name");
         } else if (a == "--quit-after") {
             const std::string v = value("--quit-after");
-            char* end = nullptr;
-            const double secs = std::strtod(v.c_str(), &end);
-            if (v.empty() || *end != '\0' || !(secs > 0))
-                usageError("--quit-after: \"" + v + "\" is not a number of seconds");
-            o.quitAfter = secs;
+            const auto secs = tb::parseNumber(v, 0, kMaxQuitAfter);
+            if (!secs || !(*secs > 0))
+                usageError("--quit-after: \"" + v + "\" is not a number of seconds from 0 to " +
+                           std::to_string(static_cast<long>(kMaxQuitAfter)));
+            o.quitAfter = *secs;
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--check") {
@@ -133,8 +140,9 @@ std::filesystem::path assetsDir(const Options& o, const char* program) {
 }
 
 int runHeadless(const Options& o, const std::filesystem::path& assets) {
-    std::ifstream script(*o.script);
-    if (!script) usageError("--script: cannot read \"" + *o.script + "\"");
+    std::string error;
+    auto script = tb::ScriptFile::open(*o.script, error);
+    if (!script) usageError("--script: " + error);
     tb::SessionOptions so;
     so.assets = assets;
     if (o.prefs) so.prefsFile = *o.prefs;
@@ -146,18 +154,46 @@ int runHeadless(const Options& o, const std::filesystem::path& assets) {
     session.world().step();
     tb::ScriptRunner runner(session);
     tb::addPointerCommands(runner);
-    return runner.run(script, std::cerr);
+    runner.setFrameGuard([] {
+        if (const int signal = tb::stopSignal())
+            throw tb::ScriptStopped("tumblebrook: stopped by " + tb::signalName(signal),
+                                    tb::stoppedStatus(signal));
+    });
+    const int status = runner.run(script->stream(), std::cerr);
+    if (const int signal = tb::stopSignal(); signal && status == 0) {
+        std::fprintf(stderr, "tumblebrook: stopped by %s while waiting for a script line\n",
+                     tb::signalName(signal).c_str());
+        return tb::stoppedStatus(signal);
+    }
+    if (!script->readError().empty()) {
+        std::fprintf(stderr, "tumblebrook: --script: cannot read \"%s\": %s\n", o.script->c_str(),
+                     script->readError().c_str());
+        return 2;
+    }
+    return status;
 }
 
 // The window mode: the fixed 60 Hz clock is stepped from real time, and the frame is drawn once
 // after each batch of steps, at the display's pace.
 int runWindow(const Options& o, const std::filesystem::path& assets) {
     const auto started = std::chrono::steady_clock::now();
+    std::string error;
+    const std::filesystem::path prefsFile =
+        o.prefs ? std::filesystem::path(*o.prefs) : tb::PrefStore::defaultFile();
+    // One window per save; the claim is held until the program ends.
+    bool busy = false;
+    const auto claim = tb::claimSaveForWindow(prefsFile, error, busy);
+    if (busy) {
+        std::fprintf(stderr,
+                     "tumblebrook: the game is already open in another window with the save %s\n",
+                     prefsFile.c_str());
+        return 1;
+    }
+    if (!claim) tb::log::verbose(error);
     // The window outlives the session: the session's drawing holds textures of its renderer.
     tb::WindowOptions wo;
     wo.windowed = o.windowed;
     wo.renderer = o.renderer;
-    std::string error;
     auto window = tb::Window::open(wo, error);
     if (!window) {
         std::fprintf(stderr, "tumblebrook: %s\n", error.c_str());
@@ -165,7 +201,7 @@ int runWindow(const Options& o, const std::filesystem::path& assets) {
     }
     tb::SessionOptions so;
     so.assets = assets;
-    so.prefsFile = o.prefs ? std::filesystem::path(*o.prefs) : tb::PrefStore::defaultFile();
+    so.prefsFile = prefsFile;
     so.trace = o.trace;
     so.record = false;  // nothing reads a trace in the window mode; it would only grow
     tb::Session session(so);
@@ -195,6 +231,7 @@ int runWindow(const Options& o, const std::filesystem::path& assets) {
 
 int main(int argc, char** argv) {
     const Options o = parse(argc, argv);
+    tb::installStopSignals();
     tb::log::setVerbose(o.verbose);
     registerGameComponents();
     const auto assets = assetsDir(o, argv[0]);

@@ -91,6 +91,19 @@ std::string formatSavedValues(const PrefStorage::Values& values) {
     return j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
+std::optional<files::FileLock> claimSaveForWindow(const std::filesystem::path& file,
+                                                  std::string& error, bool& busy) {
+    busy = false;
+    if (!files::isRegularOrMissing(file)) {
+        error = "the save " + file.string() + " is not a file";  // the store says so in full
+        return std::nullopt;
+    }
+    std::error_code ec;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    return files::FileLock::take(file.string() + ".window.lock", std::chrono::milliseconds(0),
+                                 error, &busy);
+}
+
 PrefFile::PrefFile(std::filesystem::path file) : file_(std::move(file)) {
     lock_ = file_.string() + ".lock";
     if (const auto kind = files::kindOf(file_); kind && *kind != "a regular file")

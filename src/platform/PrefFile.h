@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Files.h"
 #include "platform/Prefs.h"
 
 namespace tb {
@@ -34,6 +35,12 @@ struct SavedValues {
 SavedValues parseSavedValues(std::string_view text);
 // The text a save is written as: sorted keys, one a line.
 std::string formatSavedValues(const PrefStorage::Values& values);
+
+// A window of the game claims its save for as long as it runs (`prefs.json.window.lock`): a second
+// window on the same save would show progress the first one keeps changing under it. nullopt with
+// `error` when the claim fails; `busy` says whether another window holds it.
+std::optional<files::FileLock> claimSaveForWindow(const std::filesystem::path& file,
+                                                  std::string& error, bool& busy);
 
 class PrefFile : public PrefStorage {
   public:

@@ -1,10 +1,16 @@
 // The program itself: headless scripts, exit codes, the trace, the scene check.
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <thread>
+#include <tuple>
 
 #include "support/Harness.h"
 
@@ -54,12 +60,6 @@ public:
         std::fputs(lines.c_str(), pipe_);
         std::fflush(pipe_);
     }
-    // Whether a file appeared within a few seconds (the fed copy's way of saying it got there).
-    bool awaitFile(const std::filesystem::path& file) const {
-        for (int i = 0; i < 600 && !std::filesystem::exists(file); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        return std::filesystem::exists(file);
-    }
     Run finish() {
         const int raw = pclose(pipe_);
         pipe_ = nullptr;
@@ -71,6 +71,55 @@ private:
     const TempDir& dir_;
     FILE* pipe_ = nullptr;
 };
+
+// A copy of the program running beside the test, stopped by a signal or by itself.
+class Started {
+public:
+    Started(const TempDir& dir, const std::string& args) : out_(dir / ("started" + std::to_string(++count_))) {
+        const std::string cmd = "exec " + std::string(TB_TEST_PROGRAM) + " " + args + " >" +
+                                out_.string() + ".out 2>" + out_.string() + ".err";
+        pid_ = fork();
+        if (pid_ == 0) {
+            execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    }
+    ~Started() {
+        if (pid_ > 0 && !status_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    void signal(int sig) const { kill(pid_, sig); }
+    // The exit status within `seconds`, or nullopt while it still runs (-1: killed by a signal).
+    std::optional<int> await(double seconds) {
+        for (int i = 0; i < seconds * 100 && !status_; ++i) {
+            int raw = 0;
+            if (waitpid(pid_, &raw, WNOHANG) == pid_) status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+            else std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return status_;
+    }
+    std::string err() const { return tbtest::slurp(out_.string() + ".err"); }
+
+private:
+    static inline int count_ = 0;
+    std::filesystem::path out_;
+    pid_t pid_ = -1;
+    std::optional<int> status_;
+};
+
+// The window tests open SDL's window-less video driver, so they need no display.
+struct NoDisplay {
+    NoDisplay() { setenv("SDL_VIDEODRIVER", "dummy", 1); }
+    ~NoDisplay() { unsetenv("SDL_VIDEODRIVER"); }
+};
+
+bool awaitFile(const std::filesystem::path& file) {
+    for (int i = 0; i < 600 && !std::filesystem::exists(file); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return std::filesystem::exists(file);
+}
 
 int countLines(const std::string& text, const std::string& needle) {
     int n = 0;
@@ -97,8 +146,14 @@ TEST(Program, AFailingLineExitsOneNamingTheLine) {
 }
 
 TEST(Program, BadArgumentsPrintUsageAndExitTwo) {
-    for (const char* args : {"--bogus", "--script", "--headless", "--script x.txt", "--assets /nonexistent --check"}) {
-        const auto r = runProgram(args);
+    TempDir dir;
+    for (const std::string& args :
+         {std::string("--bogus"), std::string("--script"), std::string("--headless"), std::string("--script x.txt"),
+          std::string("--assets /nonexistent --check"), "--headless --script " + dir.path().string(),
+          std::string("--headless --script /nonexistent/script.txt"), std::string("--quit-after inf"),
+          std::string("--quit-after nan"), std::string("--quit-after 1e400"), std::string("--quit-after -1"),
+          std::string("--quit-after 0"), std::string("--quit-after 1e12"), std::string("--quit-after 5s")}) {
+        const auto r = runProgram(args, 20);
         EXPECT_EQ(r.status, 2) << args;
         EXPECT_NE(r.err.find("tumblebrook"), std::string::npos) << args;
     }
@@ -136,7 +191,7 @@ TEST(Program, TwoCopiesOnOneSaveKeepTheLevelTheOtherFinished) {
     // Copy B starts and waits on the main menu.
     Fed b(dir, "--headless --prefs " + prefs.string());
     b.send("expect pref cookingfun 0\nscreenshot " + (dir / "b-started.png").string() + "\n");
-    ASSERT_TRUE(b.awaitFile(dir / "b-started.png")) << tbtest::slurp(dir / "fed.err");
+    ASSERT_TRUE(awaitFile(dir / "b-started.png")) << tbtest::slurp(dir / "fed.err");
     // Copy A finishes the cake meanwhile.
     const auto a = runProgram("--headless --prefs " + prefs.string() + " --script " +
                               writeScript(dir, "wait 1\ntap John\nwait 2.1\ntap cookingfun\nwait 2.1\n"
@@ -171,6 +226,52 @@ TEST(Program, ASavePathThatIsNotAFileIsRefusedBeforeAnythingIsTouched) {
     }
     EXPECT_EQ(tbtest::slurp(folder / "keep.txt"), "mine");
     EXPECT_EQ(std::filesystem::status(fifo).type(), std::filesystem::file_type::fifo);
+}
+
+TEST(Program, AStopSignalEndsAStuckHeadlessRunPromptlyWithTheSaveIntact) {
+    for (const auto& [sig, status, name] : {std::tuple{SIGTERM, 143, "SIGTERM"}, std::tuple{SIGINT, 130, "SIGINT"}}) {
+        SCOPED_TRACE(name);
+        TempDir dir;
+        const auto prefs = dir / "prefs.json";
+        const auto ready = dir / "ready.png";
+        Started run(dir, "--headless --prefs " + prefs.string() + " --script " +
+                             writeScript(dir, "wait 1\ntap Jenny\nscreenshot " + ready.string() + "\nwait 10000000\n"));
+        ASSERT_TRUE(awaitFile(ready));
+        run.signal(sig);
+        EXPECT_EQ(run.await(10), status) << run.err();
+        EXPECT_NE(run.err().find(std::string("stopped by ") + name), std::string::npos) << run.err();
+        EXPECT_EQ(tb::PrefStore(prefs).getInt("Jenny"), 1);
+    }
+}
+
+TEST(Program, AStopSignalEndsTheWindowWithItsOwnStatus) {
+    NoDisplay noDisplay;
+    TempDir dir;
+    Started window(dir, "--windowed --prefs " + (dir / "prefs.json").string());
+    ASSERT_TRUE(awaitFile(dir / "prefs.json.window.lock"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    window.signal(SIGTERM);
+    EXPECT_EQ(window.await(10), 143) << window.err();
+}
+
+TEST(Program, ASecondWindowOnTheSameSaveIsRefusedButHeadlessRunsMayShareIt) {
+    NoDisplay noDisplay;
+    TempDir dir;
+    const auto prefs = dir / "prefs.json";
+    Started first(dir, "--windowed --prefs " + prefs.string());
+    ASSERT_TRUE(awaitFile(dir / "prefs.json.window.lock"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_FALSE(first.await(0)) << first.err();
+    const auto second = runProgram("--windowed --prefs " + prefs.string(), 20);
+    EXPECT_EQ(second.status, 1);
+    EXPECT_NE(second.err.find("already open in another window"), std::string::npos) << second.err;
+    const auto headless =
+        runProgram("--headless --prefs " + prefs.string() + " --script " + writeScript(dir, "wait 1\ntap John\n"), 20);
+    EXPECT_EQ(headless.status, 0) << headless.err;
+    const auto elsewhere = runProgram("--windowed --quit-after 0.5 --prefs " + (dir / "other.json").string(), 20);
+    EXPECT_EQ(elsewhere.status, 0) << "another save is another game: " << elsewhere.err;
+    first.signal(SIGTERM);
+    EXPECT_EQ(first.await(10), 143);
 }
 
 TEST(Program, CheckPassesOnTheShippedAssets) {
