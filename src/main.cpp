@@ -239,7 +239,7 @@ int main(int argc, char** argv) {
         if (o.check) {
             tb::TemplateLibrary library(assets);
             library.setAssetCheck(tb::assetDecodingCheck(assets));
-            return tb::checkAssets(library, std::cout) == 0 ? 0 : 2;
+            return tb::checkGame(library, std::cout) == 0 ? 0 : 2;
         }
         if (o.headless) return runHeadless(o, assets);
         return runWindow(o, assets);

@@ -1,20 +1,44 @@
 #include "Check.h"
 
 #include "Registry.h"
+#include "Session.h"
+#include "Ui.h"
 #include "World.h"
 
 namespace tb {
 
-int checkAssets(TemplateLibrary& library, std::ostream& out) {
+namespace {
+
+void report(std::ostream& out, int& problems, const std::string& line) {
+    out << line << "\n";
+    ++problems;
+}
+
+// What the game needs before any scene names it: the scene it starts from (which names every
+// screen) and the font of the engine's own texts.
+int checkRequiredFiles(TemplateLibrary& library, std::ostream& out) {
     int problems = 0;
-    const auto files = library.allTemplateFiles();
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(library.resolve(kStartScene), ec))
+        report(out, problems,
+               std::string(kStartScene) + ": missing: the game starts from this scene");
+    try {
+        library.checkAsset(kDefaultFont, AssetKind::Font);
+    } catch (const LoadError& e) {
+        report(out, problems, std::string("the text font: ") + e.what());
+    }
+    return problems;
+}
+
+int checkTemplates(TemplateLibrary& library, const std::vector<std::string>& files,
+                   std::ostream& out) {
+    int problems = 0;
     for (const std::string& file : files) {
         const Template* t = nullptr;
         try {
             t = &library.load(file);
         } catch (const LoadError& e) {
-            out << e.what() << "\n";
-            ++problems;
+            report(out, problems, e.what());
             continue;
         }
         // A scratch world: the copy sits under a hidden holder, so nothing wakes or starts.
@@ -28,24 +52,41 @@ int checkAssets(TemplateLibrary& library, std::ostream& out) {
                 const auto* checks = Registry::global().contracts(c->classInfo().name);
                 if (!checks) continue;
                 for (const auto& check : *checks) {
-                    auto report = [&](std::string message) {
-                        out << file << ": object " << o.path().substr(holder.name().size() + 1) << ": "
-                            << c->classInfo().name << ": " << message << "\n";
-                        ++problems;
+                    auto say = [&](std::string message) {
+                        report(out, problems,
+                               file + ": object " + o.path().substr(holder.name().size() + 1) +
+                                   ": " + c->classInfo().name + ": " + message);
                     };
                     try {
-                        check(*c, report);
+                        check(*c, say);
                     } catch (const MissingReference& e) {
-                        report(std::string("missing: ") + e.what());
+                        say(std::string("missing: ") + e.what());
                     }
                 }
             }
         });
         (void)copy;
     }
-    out << "checked " << files.size() << " templates: " << problems << (problems == 1 ? " problem" : " problems")
-        << "\n";
     return problems;
+}
+
+int summarise(std::ostream& out, size_t templates, int problems) {
+    out << "checked " << templates << " templates: " << problems
+        << (problems == 1 ? " problem" : " problems") << "\n";
+    return problems;
+}
+
+}  // namespace
+
+int checkAssets(TemplateLibrary& library, std::ostream& out) {
+    const auto files = library.allTemplateFiles();
+    return summarise(out, files.size(), checkTemplates(library, files, out));
+}
+
+int checkGame(TemplateLibrary& library, std::ostream& out) {
+    const auto files = library.allTemplateFiles();
+    const int required = checkRequiredFiles(library, out);
+    return summarise(out, files.size(), required + checkTemplates(library, files, out));
 }
 
 }  // namespace tb

@@ -9,5 +9,8 @@ namespace tb {
 
 // Returns the number of problems found.
 int checkAssets(TemplateLibrary& library, std::ostream& out);
+// checkAssets, and first what the game needs that no scene names: the start scene and the
+// default font. An install that cannot start fails here.
+int checkGame(TemplateLibrary& library, std::ostream& out);
 
 }  // namespace tb

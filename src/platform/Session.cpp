@@ -101,7 +101,7 @@ std::optional<std::filesystem::path> findAssetsDir(const std::filesystem::path& 
 #endif
     };
     for (const auto& c : candidates)
-        if (std::filesystem::is_regular_file(c / "scenes" / "start.json", ec)) return c;
+        if (std::filesystem::is_regular_file(c / kStartScene, ec)) return c;
     return std::nullopt;
 }
 

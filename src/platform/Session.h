@@ -15,6 +15,9 @@
 
 namespace tb {
 
+// The scene every run starts from; a game without it cannot start.
+constexpr const char* kStartScene = "scenes/start.json";
+
 struct SessionOptions {
     std::filesystem::path assets;
     // No file: the store lives in memory only (headless runs never touch the player's progress
@@ -43,7 +46,7 @@ public:
     void useUrls(std::unique_ptr<UrlOpener> urls);
 
     // Loads and copies the start scene; LoadError if its data is broken.
-    GameObject& loadStartScene(const std::string& file = "scenes/start.json");
+    GameObject& loadStartScene(const std::string& file = kStartScene);
 
 private:
     SessionOptions options_;

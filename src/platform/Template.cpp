@@ -164,7 +164,16 @@ public:
         }
     }
     void asset(const char* n, std::string& path, AssetKind kind) override {
-        if (const json* j = take(n)) {
+        const json* j = take(n);
+        // A default the data leaves alone (the text font) is as needed as a path it names.
+        if (!j && !copies_ && !path.empty()) {
+            try {
+                library_.checkAsset(path, kind);
+            } catch (const LoadError& e) {
+                where_.fail(n, std::string(e.what()) + " (the field's default)");
+            }
+        }
+        if (j) {
             if (j->is_null()) {
                 path.clear();
                 return;

@@ -1,6 +1,7 @@
 #include "Trace.h"
 
 #include <cstdio>
+#include <set>
 
 #include "Math.h"
 
@@ -49,6 +50,13 @@ bool isVerbose() { return gVerbose; }
 
 void warning(std::string_view text) {
     std::fprintf(stderr, "warning: %.*s\n", static_cast<int>(text.size()), text.data());
+}
+
+void warningOnce(std::string_view text) {
+    static std::set<std::string, std::less<>> said;
+    if (said.count(text)) return;
+    said.emplace(text);
+    warning(text);
 }
 }  // namespace log
 

@@ -47,6 +47,9 @@ void verbose(std::string_view text);
 void setVerbose(bool on);
 bool isVerbose();
 void warning(std::string_view text);  // always printed, to stderr
+// A warning printed the first time only: for faults met every frame (a picture that cannot be
+// drawn), which must be reported but not flood the terminal.
+void warningOnce(std::string_view text);
 }  // namespace log
 
 }  // namespace tb

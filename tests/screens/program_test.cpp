@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <thread>
 #include <tuple>
@@ -272,6 +273,53 @@ TEST(Program, ASecondWindowOnTheSameSaveIsRefusedButHeadlessRunsMayShareIt) {
     EXPECT_EQ(elsewhere.status, 0) << "another save is another game: " << elsewhere.err;
     first.signal(SIGTERM);
     EXPECT_EQ(first.await(10), 143);
+}
+
+TEST(Program, CheckFailsAnInstallThatCannotStart) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path& assets)> breakIt;
+        const char* named;  // what the report must name
+    };
+    const std::string cut = "art/menu/background.svg";
+    const Case cases[] = {
+        {"no start scene", [](const auto& a) { std::filesystem::remove(a / "scenes" / "start.json"); },
+         "scenes/start.json"},
+        {"an empty assets folder",
+         [](const auto& a) {
+             std::filesystem::remove_all(a);
+             std::filesystem::create_directories(a);
+         },
+         "scenes/start.json"},
+        {"no font", [](const auto& a) { std::filesystem::remove(a / "fonts" / "default.ttf"); }, "fonts/default.ttf"},
+        {"a garbage font", [](const auto& a) { std::ofstream(a / "fonts" / "default.ttf") << "garbage"; },
+         "fonts/default.ttf"},
+        {"a picture cut in half",
+         [&](const auto& a) {
+             const std::string svg = tbtest::slurp(a / cut);
+             std::ofstream(a / cut, std::ios::trunc) << svg.substr(0, svg.size() / 2);
+         },
+         "background.svg"},
+        {"a screen the navigator lacks",
+         [](const auto& a) {
+             std::string start = tbtest::slurp(a / "scenes" / "start.json");
+             const std::string last = ", \"@scenes/level8.json\"";
+             start.erase(start.find(last), last.size());
+             std::ofstream(a / "scenes" / "start.json", std::ios::trunc) << start;
+         },
+         "LEVEL8"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const auto assets = dir / "assets";
+        std::filesystem::copy(tbtest::assetsDir(), assets, std::filesystem::copy_options::recursive);
+        c.breakIt(assets);
+        const auto r = runProgram("--check --assets " + assets.string(), 60);
+        EXPECT_EQ(r.status, 2) << r.out;
+        EXPECT_NE(r.out.find(c.named), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find(" 0 problems"), std::string::npos) << r.out;
+    }
 }
 
 TEST(Program, CheckPassesOnTheShippedAssets) {
