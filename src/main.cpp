@@ -147,13 +147,14 @@ int runHeadless(const Options& o, const std::filesystem::path& assets) {
     so.assets = assets;
     if (o.prefs) so.prefsFile = *o.prefs;
     so.trace = o.trace;
+    so.record = false;  // the runner hears what its checks need; a kept history would only grow
     tb::Session session(so);
     if (o.demoAds) tb::useDemoAds(session.ads());
+    tb::ScriptRunner runner(session);
+    tb::addPointerCommands(runner);
     session.loadStartScene();
     // The first frame shows the launch screen, so a script starts on the main menu.
     session.world().step();
-    tb::ScriptRunner runner(session);
-    tb::addPointerCommands(runner);
     runner.setFrameGuard([] {
         if (const int signal = tb::stopSignal())
             throw tb::ScriptStopped("tumblebrook: stopped by " + tb::signalName(signal),

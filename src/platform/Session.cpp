@@ -45,7 +45,7 @@ Session::Session(SessionOptions options) : options_(std::move(options)) {
     trace.setRecording(options_.record);
     templates_ = std::make_unique<TemplateLibrary>(options_.assets);
     prefs_ = options_.prefsFile ? std::make_unique<PrefStore>(*options_.prefsFile) : std::make_unique<PrefStore>();
-    recording_ = std::make_unique<RecordingAudio>();
+    recording_ = std::make_unique<RecordingAudio>(options_.record);
     display_ = std::make_unique<DisplayService>();
     urls_ = std::make_unique<UrlOpener>();
     world_ = std::make_unique<World>();

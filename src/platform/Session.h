@@ -24,7 +24,9 @@ struct SessionOptions {
     // unless asked to with --prefs).
     std::optional<std::filesystem::path> prefsFile;
     bool trace = false;    // print the trace
-    bool record = true;    // keep the trace in memory (scripts read it)
+    // Keep the trace and what would have sounded in memory, for tests that read them back. A long
+    // run leaves this off: both grow with every event (script checks listen to the trace instead).
+    bool record = true;
 };
 
 class Session {

@@ -14,7 +14,13 @@ Trace& Trace::global() {
 
 void Trace::event(std::string_view kind, std::string_view detail) {
     const int64_t frame = clock_ ? clock_() : 0;
-    if (recording_) events_.push_back({frame, std::string(kind), std::string(detail)});
+    if (recording_ || !listeners_.empty()) {
+        TraceEvent e{frame, std::string(kind), std::string(detail)};
+        // A listener may stop listening while it hears: walk a copy.
+        const auto listeners = listeners_;
+        for (const auto& [id, listener] : listeners) listener(e);
+        if (recording_) events_.push_back(std::move(e));
+    }
     if (!printing_) return;
     char time[32];
     std::snprintf(time, sizeof time, "t=%.3f ", static_cast<double>(frame) * kFrameSeconds);
@@ -25,6 +31,15 @@ void Trace::event(std::string_view kind, std::string_view detail) {
         std::fputs(line.c_str(), stdout);
         std::fputc('\n', stdout);
     }
+}
+
+int Trace::listen(Listener listener) {
+    listeners_.emplace_back(++lastListener_, std::move(listener));
+    return lastListener_;
+}
+
+void Trace::unlisten(int id) {
+    std::erase_if(listeners_, [id](const auto& l) { return l.first == id; });
 }
 
 std::string formatNumber(double v) {

@@ -15,13 +15,6 @@ void expectArgs(const std::vector<std::string>& args, size_t n, const char* usag
     if (args.size() != n) throw ScriptFailure(std::string("usage: ") + usage);
 }
 
-std::string lastEvent(const World&, const char* kind) {
-    const auto& events = Trace::global().events();
-    for (auto it = events.rbegin(); it != events.rend(); ++it)
-        if (it->kind == kind) return it->detail;
-    return {};
-}
-
 }  // namespace
 
 std::vector<std::string> splitScriptLine(const std::string& line) {
@@ -35,7 +28,13 @@ std::vector<std::string> splitScriptLine(const std::string& line) {
     return words;
 }
 
+ScriptRunner::~ScriptRunner() { Trace::global().unlisten(listener_); }
+
 ScriptRunner::ScriptRunner(Session& session) : session_(session) {
+    listener_ = Trace::global().listen([this](const TraceEvent& e) {
+        if (e.kind == "screen") lastScreen_ = e.detail;
+        if (e.kind == "cue") cuesSinceCheck_.insert(e.detail);
+    });
     addCommand("wait", [](ScriptRunner& r, const std::vector<std::string>& a) {
         expectArgs(a, 1, "wait SECONDS");
         const auto s = parseNumber(a[0], 0, kMaxWaitSeconds);
@@ -55,7 +54,7 @@ ScriptRunner::ScriptRunner(Session& session) : session_(session) {
         const std::string& what = a[0];
         if (what == "screen") {
             expectArgs(a, 2, "expect screen NAME");
-            const std::string shown = lastEvent(r.world(), "screen");
+            const std::string& shown = r.lastScreen_;
             if (shown != a[1])
                 throw ScriptFailure("expected screen " + a[1] + ", the screen is " + (shown.empty() ? "none" : shown));
         } else if (what == "active" || what == "inactive") {
@@ -76,11 +75,8 @@ ScriptRunner::ScriptRunner(Session& session) : session_(session) {
                                     a[2]);
         } else if (what == "cue") {
             expectArgs(a, 2, "expect cue METHOD");
-            const auto& events = Trace::global().events();
-            bool found = false;
-            for (size_t i = r.cueMark_; i < events.size(); ++i)
-                if (events[i].kind == "cue" && events[i].detail == a[1]) found = true;
-            r.cueMark_ = events.size();
+            const bool found = r.cuesSinceCheck_.count(a[1]) > 0;
+            r.cuesSinceCheck_.clear();
             if (!found) throw ScriptFailure("cue " + a[1] + " did not play since the previous expect cue");
         } else {
             throw ScriptFailure("unknown expectation \"" + what + "\" (screen, active, inactive, pref, cue)");

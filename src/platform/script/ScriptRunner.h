@@ -7,6 +7,7 @@
 #include <functional>
 #include <istream>
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -40,7 +41,12 @@ class ScriptRunner {
 public:
     using Command = std::function<void(ScriptRunner&, const std::vector<std::string>& args)>;
 
+    // Starts listening to the trace: `expect screen` and `expect cue` check what was heard from
+    // here on, so a runner made before the start scene hears its first screen.
     explicit ScriptRunner(Session& session);
+    ~ScriptRunner();
+    ScriptRunner(const ScriptRunner&) = delete;
+    ScriptRunner& operator=(const ScriptRunner&) = delete;
 
     // Adds or replaces a command (the input layer adds tap, drag, release and screenshot).
     void addCommand(const std::string& name, Command command);
@@ -68,7 +74,10 @@ private:
     Session& session_;
     std::map<std::string, Command> commands_;
     std::function<void()> guard_;
-    size_t cueMark_ = 0;
+    // What the checks need of the trace, and no more: a long run keeps no history.
+    int listener_ = 0;
+    std::string lastScreen_;
+    std::set<std::string> cuesSinceCheck_;
     int line_ = 0;
 };
 
