@@ -19,7 +19,8 @@ public:
 // 2,000 objects in screens of 20, half of them with an update hook.
 void FrameOf2000Objects(benchmark::State& state) {
     registerGameComponents();
-    tb::Registry::global().add<Spinner>("BenchSpinner");
+    if (!tb::Registry::global().find("BenchSpinner"))
+        tb::Registry::global().add<Spinner>("BenchSpinner");
     tb::SessionOptions o;
     o.assets = TB_BENCH_ASSETS_DIR;
     o.record = false;

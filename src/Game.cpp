@@ -1,5 +1,7 @@
 #include "Game.h"
 
+#include <mutex>
+
 #include "levels/Register.h"
 #include "menus/Register.h"
 #include "menus/Screens.h"
@@ -8,10 +10,15 @@
 #include "toolkit/Register.h"
 
 void registerGameComponents() {
-    tb::registerPlatformComponents();
-    registerShellComponents();
-    registerToolkitComponents();
-    registerMenuComponents();
-    registerMenuScreens();
-    registerLevelComponents();
+    // Once per process: every registration below is made exactly once, and a second one of any
+    // name is a mistake that stops the program.
+    static std::once_flag once;
+    std::call_once(once, [] {
+        tb::registerPlatformComponents();
+        registerShellComponents();
+        registerToolkitComponents();
+        registerMenuComponents();
+        registerMenuScreens();
+        registerLevelComponents();
+    });
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Game.h"
+#include "ProgramHelp.h"
 #include "platform/Check.h"
 #include "platform/Numbers.h"
 #include "platform/PrefFile.h"
@@ -61,7 +62,7 @@ struct Options {
 std::string usage() {
     char buf[4096];
     std::snprintf(buf, sizeof buf, kUsageHead, tb::kDefaultStoreHost);
-    return buf;
+    return buf + filesHelp();
 }
 
 [[noreturn]] void usageError(const std::string& message) {
@@ -195,9 +196,13 @@ int runWindow(const Options& o, const std::filesystem::path& assets) {
     tb::WindowOptions wo;
     wo.windowed = o.windowed;
     wo.renderer = o.renderer;
-    auto window = tb::Window::open(wo, error);
+    tb::WindowError failure;
+    auto window = tb::Window::open(wo, failure);
     if (!window) {
-        std::fprintf(stderr, "tumblebrook: %s\n", error.c_str());
+        if (failure.noDisplay)
+            std::fputs(noDisplayLine(failure.message).c_str(), stderr);
+        else
+            std::fprintf(stderr, "tumblebrook: %s\n", failure.message.c_str());
         return 1;
     }
     tb::SessionOptions so;

@@ -7,9 +7,16 @@ packages=(g++ cmake ninja-build pkg-config
           libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
           libbox2d-dev libtweeny-dev nlohmann-json3-dev libexpat1-dev
           libgtest-dev libgmock-dev libbenchmark-dev)
-if [[ "${1:-}" == "--with-display" ]]; then
-  packages+=(xvfb xauth)
-fi
+for extra in "$@"; do
+  case "$extra" in
+    --with-display) packages+=(xvfb xauth) ;;
+    --with-clang) packages+=(clang) ;;
+    # Building the .deb (dpkg-shlibdeps reads the program's libraries, which needs file) and
+    # checking the desktop entry and AppStream file it ships.
+    --package) packages+=(dpkg-dev file desktop-file-utils appstream) ;;
+    *) echo "deps.sh: unknown option $extra" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

@@ -2,9 +2,10 @@
 
 #include <stdexcept>
 
-#include "levels/SceneContract.h"
 #include "shell/NavigationManager.h"
 #include "shell/SoundManager.h"
+#include "toolkit/RowSteps.h"
+#include "toolkit/ScreenContract.h"
 
 const std::array<LevelInfo, 9> kLevels = {{
     {"cookingTime", GameScene::LEVEL0, "cookingfun", HomeCall::SetGameScene, false},
@@ -22,6 +23,23 @@ const LevelInfo& levelInfo(GameScene scene) {
     for (const LevelInfo& l : kLevels)
         if (l.scene == scene) return l;
     throw std::logic_error("not a level screen: " + std::string(gameSceneName(scene)));
+}
+
+int contactGroup(const LevelInfo& level) {
+    return static_cast<int>(&level - kLevels.data()) + 1;
+}
+
+namespace {
+
+std::array<ButtonTable, kLevels.size()>& buttonTables() {
+    static std::array<ButtonTable, kLevels.size()> tables;
+    return tables;
+}
+
+}  // namespace
+
+void LevelController::setButtons(GameScene scene, ButtonTable table) {
+    buttonTables()[static_cast<size_t>(contactGroup(levelInfo(scene)) - 1)] = std::move(table);
 }
 
 LevelController::LevelController(GameScene scene) : info_(&levelInfo(scene)) {}
@@ -65,14 +83,15 @@ tb::Routine LevelController::complete() {
 }
 
 void LevelController::showlevelparticle(tb::TemplateRef part, tb::Vec2 point) {
-    if (!part) throw tb::MissingReference(gameObject().path() + ": no particle template");
-    world().instantiateAt(*part, {point.x, point.y, 0});
+    burst(world(), part, point);
 }
 
 void LevelController::onbtn() {
     // Copied: a row may change which object counts as clicked last.
     const std::string name = world().lastClicked->name();
-    buttons(name);
+    const ButtonTable& table = buttonTables()[static_cast<size_t>(contactGroup(*info_) - 1)];
+    for (const LevelButton& row : table)
+        if (row.name == name) row.effect(*this);
     if (name == "homeButton") homeStep();
 }
 
@@ -86,17 +105,6 @@ void LevelController::homeStep() {
     world().ads().requestChain();
 }
 
-void LevelController::enableAnimator(const tb::Ref<tb::GameObject>& object) {
-    tb::Component* player = object->findComponent("Animator");
-    if (!player) throw tb::MissingReference(object->path() + " has no Animator");
-    player->setEnabled(true);
-}
-
-tb::GameObject& LevelController::item(const std::vector<tb::Ref<tb::GameObject>>& list, size_t i) {
-    if (i >= list.size()) throw tb::MissingReference("no item " + std::to_string(i));
-    return *list[i];
-}
-
 void registerLevelFrame() {
     tb::Registry::global()
         .addBase<LevelController>("LevelController")
@@ -106,9 +114,7 @@ void registerLevelFrame() {
         .routine("complete", &LevelController::complete);
 }
 
-void checkLevelFrame(const tb::Component& c, const std::function<void(std::string)>& report) {
-    const auto& level = static_cast<const LevelController&>(c);
-    SceneContract expect(c, report);
+void checkLevelFrame(const LevelController& level, ScreenContract& expect) {
     expect.objects("charater", level.charater, 4);
     for (size_t i = 0; i < level.charater.size() && i < kCharacterKeys.size(); ++i)
         if (tb::GameObject* figure = level.charater[i].get())

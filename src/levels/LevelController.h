@@ -3,7 +3,7 @@
 // step), the chosen character's figure every frame, the completion routine, the particle burst and
 // the button handler with its home step. What differs between the nine levels is either a value in
 // the table kLevels or one of the small virtual steps below; each level's own play lives in its
-// own unit and adds button rows by overriding buttons().
+// own unit, registered through one entry (levels/LevelEntry.h) with its button table and rows.
 #include <array>
 #include <functional>
 #include <string>
@@ -26,10 +26,19 @@ struct LevelInfo {
     bool adAtStart;  // an interstitial from the fixed network before the opening routine
 };
 
+// One row of a level's button table: when the clicked object has this name, the effect runs.
+struct LevelButton {
+    std::string name;
+    std::function<void(class LevelController&)> effect;
+};
+using ButtonTable = std::vector<LevelButton>;
+
 // The nine levels, in the order of their screens (LEVEL0 first).
 extern const std::array<LevelInfo, 9> kLevels;
 // The entry of a level screen; LEVEL0..LEVEL8 only.
 const LevelInfo& levelInfo(GameScene scene);
+// The level's place in the tools' dispatch: its position in kLevels, the first level's being 1.
+int contactGroup(const LevelInfo& level);
 
 // The character keys in the order the figures are stored; a later key wins when several are 1.
 inline constexpr std::array<const char*, 4> kCharacterKeys = {"John", "Jennifer", "Jenny",
@@ -50,15 +59,13 @@ class LevelController : public tb::Component {
     tb::Routine complete();
     // A burst at a world point, at the scene root so it outlives the level's screen.
     void showlevelparticle(tb::TemplateRef part, tb::Vec2 point);
-    // The button handler every button of the level is bound to.
+    // The button handler every button of the level is bound to: every row of the level's button
+    // table whose name is the clicked object's runs, in table order, then the "homeButton" row.
     void onbtn();
 
     const LevelInfo& info() const { return *info_; }
-
-    // Enables the animation player that scene data put on `object`.
-    static void enableAnimator(const tb::Ref<tb::GameObject>& object);
-    // Item i of an object array; MissingReference when the data has fewer items or an empty one.
-    static tb::GameObject& item(const std::vector<tb::Ref<tb::GameObject>>& list, size_t i);
+    // The button table of a level, set once by its registration entry.
+    static void setButtons(GameScene scene, ButtonTable table);
 
     // Fields every level script has (each level lists them in its own field order).
     std::vector<tb::Ref<tb::GameObject>> charater;
@@ -73,9 +80,6 @@ class LevelController : public tb::Component {
     virtual void afterUnlock() {}
     // Work of the level that runs every frame after the figures are updated.
     virtual void everyFrame() {}
-    // The level's button rows other than "homeButton", tested in the level's table order. Each row
-    // compares `name` on its own: rows never stop each other.
-    virtual void buttons(const std::string& name) { (void)name; }
 
     // The "homeButton" row: the selection screen is asked for first, the key and the interstitial
     // follow in the same handler because the old screen lives until the end of the frame.
@@ -88,16 +92,6 @@ class LevelController : public tb::Component {
 // Registers LevelController's methods reachable by name, for the level classes to inherit.
 void registerLevelFrame();
 
-// Registers a level class under its script name with the frame's methods reachable by name (onbtn,
-// Character, waitforstart, complete). Returns the builder so the level adds its own methods.
-template <class T>
-tb::Registry::Builder<T> addLevelScript(GameScene scene) {
-    registerLevelFrame();
-    const LevelInfo& info = levelInfo(scene);
-    auto builder = tb::Registry::global().add<T>(info.script);
-    builder.template inherits<LevelController>();
-    return builder;
-}
-
+class ScreenContract;
 // What --check expects of every level screen; each level adds the checks of its unlock step.
-void checkLevelFrame(const tb::Component& c, const std::function<void(std::string)>& report);
+void checkLevelFrame(const LevelController& level, ScreenContract& expect);

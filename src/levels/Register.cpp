@@ -11,10 +11,10 @@
 #include "levels/toiletCleaning.h"
 
 void registerLevelComponents() {
+    registerLevelFrame();
+    // In the order of the level table, which is also the order of their groups in the dispatch.
     registerCookingTime();
-    registerCookingTimeRows();
     registerRepairing();
-    registerRepairingRows();
     registerFridgeCleaning();
     registerDinnerTime();
     registerPlantingTime();

@@ -1,5 +1,5 @@
 #pragma once
 // Registers the level frame and the nine level scripts (with their methods reachable by name and
-// their scene contracts), and each level's rows of the draggable tools' dispatch. Safe to call more
-// than once.
+// their scene contracts), and each level's rows of the draggable tools' dispatch. Called once,
+// at start.
 void registerLevelComponents();

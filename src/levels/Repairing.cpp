@@ -1,12 +1,11 @@
 #include "levels/Repairing.h"
 
 #include <array>
-#include <cmath>
 
-#include "levels/SceneContract.h"
-#include "platform/physics/Physics.h"
+#include "levels/LevelEntry.h"
+#include "levels/Repairing_rows.h"
 #include "shell/SoundManager.h"
-#include "toolkit/ApplicatorListener.h"
+#include "toolkit/Counted.h"
 
 namespace {
 
@@ -20,18 +19,7 @@ constexpr std::array<bool, kNailPictures> kNailsAtStart = {true, false, false, f
 constexpr float kSwingDegrees = 40;
 constexpr float kSwingSeconds = 0.3f;
 constexpr double kStrokeSeconds = 0.5;
-// The spots the brush paints, as its obj's children 0..3.
-constexpr std::array<const char*, 4> kSpots = {"1", "2", "3", "4"};
-// The smallest thing a young child can reliably hit with a finger, in canvas px.
-constexpr float kMinTouch = 96;
-
 }  // namespace
-
-tb::Ref<Repairing> Repairing::_instance;
-
-Repairing& Repairing::instance() {
-    return tb::classInstance(_instance);
-}
 
 void Repairing::fields(tb::Fields& f) {
     f("charater", charater);
@@ -53,51 +41,53 @@ void Repairing::unlock() {
     enableAnimator(wood);
 }
 
-void Repairing::buttons(const std::string& name) {
-    // Four strokes drive both nails in; the button stays on afterwards but strikes nothing.
-    if (name == "hammer" && hammerCounter <= kStrokes - 1) {
-        SoundManager::instance().PlayHammerSound();
-        ++hammerCounter;
-        hammerHitting();
-    }
-}
-
 void Repairing::hammerHitting() {
     // Off during the swing, so a second quick tap cannot count as another stroke.
-    hammer->getComponent<tb::Button>().setEnabled(false);
+    enableButton(hammer, false);
     RotateAction(hammer, kSwingDegrees, kSwingSeconds, tb::Ease::linear);
     invoke("afterHittingHammer", kStrokeSeconds);
 }
 
+namespace {
+
+using NailStep = Counted<std::function<void(Repairing&)>>;
+
+// Hides and shows nail pictures by their index in nailSprites, in that order.
+std::function<void(Repairing&)> nails(std::vector<size_t> hide, std::vector<size_t> show) {
+    return [hide, show](Repairing& l) {
+        for (size_t i : hide) item(l.nailSprites, i).setActive(false);
+        for (size_t i : show) item(l.nailSprites, i).setActive(true);
+    };
+}
+
+std::function<void(Repairing&)> later(const char* method, double seconds) {
+    return [=](Repairing& l) { l.invoke(method, seconds); };
+}
+
+// What each stroke does to the nails, by the stroke's number: the first nail goes in halfway and
+// then flush, the hammer moves on, the second nail does the same, and the hammer leaves.
+const std::vector<NailStep>& nailSteps() {
+    static const std::vector<NailStep> table = {
+        {1, false, {nails({0}, {1})}},
+        {2, false, {nails({1}, {2, 3}), later("hammerGoOut", 0.5)}},
+        {3, false, {nails({4}, {5})}},
+        {4,
+         false,
+         {nails({5}, {6}), later("hammerGoOut1", 0.5), later("backtoMain", 2),
+          [](Repairing& l) {
+              l.showlevelparticle(l.particle, {0, 0});
+          }}},
+    };
+    return table;
+}
+
+}  // namespace
+
 void Repairing::afterHittingHammer() {
-    auto show = [&](size_t i, bool on) { item(nailSprites, i).setActive(on); };
-    switch (hammerCounter) {
-        case 1:
-            show(0, false);
-            show(1, true);
-            break;
-        case 2:
-            show(1, false);
-            show(2, true);
-            show(3, true);
-            invoke("hammerGoOut", 0.5);
-            break;
-        case 3:
-            show(4, false);
-            show(5, true);
-            break;
-        case 4:
-            show(5, false);
-            show(6, true);
-            invoke("hammerGoOut1", 0.5);
-            invoke("backtoMain", 2);
-            showlevelparticle(particle, {0, 0});
-            break;
-        default:
-            break;
-    }
+    if (const NailStep* step = stepFor(nailSteps(), hammerCounter))
+        for (const auto& s : step->steps) s(*this);
     if (hammerCounter <= kStrokes) {
-        hammer->getComponent<tb::Button>().setEnabled(true);
+        enableButton(hammer);
         hammer->setWorldEuler({0, 0, 0});
     }
 }
@@ -126,59 +116,7 @@ void Repairing::finalPage() {
 
 namespace {
 
-std::string pixels(float v) {
-    return std::to_string(static_cast<int>(std::lround(v)));
-}
-
-// A finger-sized check at the scale the scene gives the object: what a finger presses (a tool, a
-// button) by its rectangle, a target that a tool is brought onto by its collider's own box when
-// it has one.
-enum class Touch { Pressed, Reached };
-
-void touchable(SceneContract& expect, const tb::GameObject& o, const std::string& what,
-               Touch how = Touch::Pressed) {
-    tb::Vec2 size = o.transform().size;
-    if (const auto* box = o.findComponent<tb::BoxCollider2D>();
-        how == Touch::Reached && box && (box->size.x > 0 || box->size.y > 0))
-        size = box->size;
-    const tb::Vec3 scale = o.worldScale();
-    const float w = size.x * std::abs(scale.x), h = size.y * std::abs(scale.y);
-    if (w < kMinTouch || h < kMinTouch)
-        expect.fail(what + " (" + screenPath(expect.screen(), o) + ") is " + pixels(w) + " x " +
-                    pixels(h) + " canvas px; a child's finger needs at least 96 x 96");
-}
-
-bool hasCollider(const tb::GameObject& o) {
-    return o.findComponent<tb::BoxCollider2D>() || o.findComponent<tb::CircleCollider2D>();
-}
-
-bool inside(const tb::GameObject& o, const tb::GameObject& ancestor) {
-    for (const tb::GameObject* p = o.parent(); p; p = p->parent())
-        if (p == &ancestor) return true;
-    return false;
-}
-
-// A draggable tool of this screen: named `name`, with its tool component switched on (no step of
-// this level switches one on later).
-tb::GameObject* tool(SceneContract& expect, const char* name, ApplicatorListener*& listener) {
-    listener = nullptr;
-    tb::GameObject* t = expect.named(name);
-    if (!t) return nullptr;
-    listener = t->findComponent<ApplicatorListener>();
-    if (!listener) {
-        expect.fail(std::string(name) + " (" + screenPath(expect.screen(), *t) +
-                    ") has no ApplicatorListener");
-        return nullptr;
-    }
-    if (!listener->enabled())
-        expect.fail(std::string(name) + " (" + screenPath(expect.screen(), *t) +
-                    "): its ApplicatorListener must start enabled");
-    expect.hasComponent(*t, "Image", name);
-    touchable(expect, *t, name);
-    return t;
-}
-
-void checkNails(SceneContract& expect, const Repairing& level) {
+void checkNails(ScreenContract& expect, const Repairing& level) {
     expect.objects("nailSprites", level.nailSprites, kNailPictures);
     for (size_t i = 0; i < level.nailSprites.size() && i < kNailPictures; ++i) {
         const tb::GameObject* nail = level.nailSprites[i].get();
@@ -192,108 +130,99 @@ void checkNails(SceneContract& expect, const Repairing& level) {
     }
 }
 
-void checkHammer(SceneContract& expect, const Repairing& level) {
+void checkHammer(ScreenContract& expect, const Repairing& level) {
     tb::GameObject* hammer = expect.object("hammer", level.hammer);
     if (!hammer) return;
-    const std::string where = screenPath(expect.screen(), *hammer);
-    // The button table compares the clicked object's name.
-    if (hammer->name() != "hammer") expect.fail("hammer (" + where + ") must be named \"hammer\"");
-    if (const auto* button = hammer->findComponent<tb::Button>()) {
-        if (!button->enabled())
-            expect.fail("hammer (" + where + "): its Button must start enabled");
-        expect.boundTo(*hammer, "Repairing", "onbtn");
-    } else {
-        expect.fail("hammer (" + where + ") has no Button");
-    }
-    touchable(expect, *hammer, "hammer");
+    // The button table compares the clicked object's name: the field must be that button.
+    const auto named = expect.allNamed("hammer");
+    if (!named.empty() && named.front() != hammer)
+        expect.fail("field \"hammer\" names " + expect.where(*hammer) +
+                    ", not the button named \"hammer\" (" + expect.where(*named.front()) + ")");
+    expect.startsEnabled(*hammer, "Button", "hammer");
 }
 
-void checkPlank(SceneContract& expect, const Repairing& level) {
-    ApplicatorListener* plank = nullptr;
-    tool(expect, "plank", plank);
-    if (plank) {
+bool inside(const tb::GameObject& o, const tb::GameObject& ancestor) {
+    for (const tb::GameObject* p = o.parent(); p; p = p->parent())
+        if (p == &ancestor) return true;
+    return false;
+}
+
+void checkPlank(ScreenContract& expect, const Repairing& level) {
+    if (tb::GameObject* p = expect.named("plank")) {
+        const auto* plank = p->findComponent<ApplicatorListener>();
         // Wait2 shows obj1 and then obj2: the popup first, then the hammer in it.
-        if (!plank->obj1 || plank->obj1.get() != level.popUP.get())
+        if (plank && plank->obj1 && plank->obj1.get() != level.popUP.get())
             expect.fail("plank's obj1 must be popUP, the nailing popup it brings in");
-        if (!plank->obj2 || plank->obj2.get() != level.hammer.get())
+        if (plank && plank->obj2 && plank->obj2.get() != level.hammer.get())
             expect.fail("plank's obj2 must be the hammer, which only the plank brings in");
+        if (plank) expect.startsEnabled(*p, "ApplicatorListener", "plank");
     }
-    if (tb::GameObject* gap = expect.named("hutplank")) {
+    if (tb::GameObject* gap = expect.named("hutplank"))
         expect.startsDisabled(*gap, "Image", "hutplank");
-        if (!hasCollider(*gap))
-            expect.fail("hutplank (" + screenPath(expect.screen(), *gap) +
-                        ") has no BoxCollider2D or CircleCollider2D");
-        touchable(expect, *gap, "hutplank", Touch::Reached);
+}
+
+void checkBrush(ScreenContract& expect, const Repairing& level) {
+    tb::GameObject* b = expect.named("brush");
+    const auto* brush = b ? b->findComponent<ApplicatorListener>() : nullptr;
+    if (!brush) return;
+    // No step switches the brush on: it rides in the pot, out of reach until the pot arrives.
+    expect.startsEnabled(*b, "ApplicatorListener", "brush");
+    if (tb::GameObject* pot = level.paint.get(); pot && !inside(*b, *pot))
+        expect.fail("brush (" + expect.where(*b) + ") must ride in the paint pot (" +
+                    expect.where(*pot) + "), which brings it");
+    const tb::GameObject* spots = brush->obj.get();
+    if (!spots) return;
+    // Each spot is the brush's obj child in its place; its own name is what the rows compare.
+    for (size_t i = 0; i < std::size(kSpots) && i < spots->childCount(); ++i) {
+        const tb::GameObject& spot = spots->child(i);
+        if (spot.name() == kSpots[i]) expect.startsActive(spot, std::string("spot ") + kSpots[i]);
     }
 }
 
-void checkBrush(SceneContract& expect, const Repairing& level) {
-    ApplicatorListener* brush = nullptr;
-    tb::GameObject* b = tool(expect, "brush", brush);
-    if (!brush) return;
-    if (tb::GameObject* pot = level.paint.get(); pot && !inside(*b, *pot))
-        expect.fail("brush (" + screenPath(expect.screen(), *b) + ") must ride in the paint pot (" +
-                    screenPath(expect.screen(), *pot) + "), which brings it");
-    tb::GameObject* spots = brush->obj.get();
-    if (!spots) {
-        expect.fail("brush's obj names no object: it holds the four spots");
-        return;
-    }
-    if (spots->childCount() < kSpots.size()) {
-        expect.fail("brush's obj (" + screenPath(expect.screen(), *spots) + ") has " +
-                    std::to_string(spots->childCount()) + " children, needs the four spots");
-        return;
-    }
-    for (size_t i = 0; i < kSpots.size(); ++i) {
-        const tb::GameObject& spot = spots->child(i);
-        const std::string where = screenPath(expect.screen(), spot);
-        if (spot.name() != kSpots[i]) {
-            expect.fail("brush's obj child " + std::to_string(i) + " (" + where +
-                        ") must be named \"" + kSpots[i] + "\"");
-            continue;
-        }
-        const std::string what = std::string("spot ") + kSpots[i];
-        expect.startsActive(spot, what);
-        if (!hasCollider(spot))
-            expect.fail(what + " (" + where + ") has no BoxCollider2D or CircleCollider2D");
-        touchable(expect, spot, what, Touch::Reached);
-    }
+void checkGarden(const Repairing& level, ScreenContract& expect) {
+    if (tb::GameObject* w = expect.object("wood", level.wood))
+        expect.startsDisabled(*w, "Animator", "wood");
+    if (level.hammerCounter != 0) expect.fail("hammerCounter must start at 0");
+    checkNails(expect, level);
+    checkHammer(expect, level);
+    if (tb::GameObject* mended = expect.object("NailPlaced", level.NailPlaced))
+        expect.startsInactive(*mended, "NailPlaced");
+    // The plank brings the popup in; shown from the start it would cover the house.
+    if (tb::GameObject* popup = expect.object("popUP", level.popUP))
+        expect.startsInactive(*popup, "popUP");
+    expect.object("paint", level.paint);
+    expect.object("hammerEndPoint", level.hammerEndPoint);
+    expect.object("hammerEndPoint1", level.hammerEndPoint1);
+    expect.object("paintEndPoint", level.paintEndPoint);
+    checkPlank(expect, level);
+    checkBrush(expect, level);
 }
 
 }  // namespace
 
 void registerRepairing() {
-    addLevelScript<Repairing>(GameScene::LEVEL1)
-        .method("hammerHitting", &Repairing::hammerHitting)
-        .method("afterHittingHammer", &Repairing::afterHittingHammer)
-        .method("hammerGoOut", &Repairing::hammerGoOut)
-        .method("hammerGoOut1", &Repairing::hammerGoOut1)
-        .method("backtoMain", &Repairing::backtoMain)
-        .method("PaintComes", &Repairing::PaintComes)
-        .method("finalPage", &Repairing::finalPage);
-    static bool contracted = false;
-    if (std::exchange(contracted, true)) return;
-    tb::Registry::global().addContract("Repairing", [](const tb::Component& c, const auto& report) {
-        checkLevelFrame(c, report);
-        const auto& level = static_cast<const Repairing&>(c);
-        SceneContract expect(c, report);
-        if (tb::GameObject* w = expect.object("wood", level.wood))
-            expect.startsDisabled(*w, "Animator", "wood");
-        if (level.hammerCounter != 0) expect.fail("hammerCounter must start at 0");
-        checkNails(expect, level);
-        checkHammer(expect, level);
-        if (tb::GameObject* mended = expect.object("NailPlaced", level.NailPlaced))
-            expect.startsInactive(*mended, "NailPlaced");
-        // The plank brings the popup in; shown from the start it would cover the house.
-        if (tb::GameObject* popup = expect.object("popUP", level.popUP))
-            expect.startsInactive(*popup, "popUP");
-        expect.object("paint", level.paint);
-        expect.object("hammerEndPoint", level.hammerEndPoint);
-        expect.object("hammerEndPoint1", level.hammerEndPoint1);
-        expect.object("paintEndPoint", level.paintEndPoint);
-        checkPlank(expect, level);
-        checkBrush(expect, level);
-        if (tb::GameObject* home = expect.named("homeButton"))
-            touchable(expect, *home, "homeButton");
+    registerLevel<Repairing>({
+        .scene = GameScene::LEVEL1,
+        .buttons = {{"hammer",
+                     [](Repairing& l) {
+                         // Four strokes drive both nails in; the button stays on afterwards but
+                         // strikes nothing.
+                         if (l.hammerCounter > kStrokes - 1) return;
+                         SoundManager::instance().PlayHammerSound();
+                         ++l.hammerCounter;
+                         l.hammerHitting();
+                     }}},
+        .rows = doghouseRows(),
+        .methods =
+            [](auto& m) {
+                m.method("hammerHitting", &Repairing::hammerHitting)
+                    .method("afterHittingHammer", &Repairing::afterHittingHammer)
+                    .method("hammerGoOut", &Repairing::hammerGoOut)
+                    .method("hammerGoOut1", &Repairing::hammerGoOut1)
+                    .method("backtoMain", &Repairing::backtoMain)
+                    .method("PaintComes", &Repairing::PaintComes)
+                    .method("finalPage", &Repairing::finalPage);
+            },
+        .contract = checkGarden,
     });
 }

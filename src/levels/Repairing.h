@@ -1,18 +1,13 @@
 #pragma once
 // The doghouse level's script. The frame comes from LevelController; the hammer button, the
-// nailing chain and the paint steps are this level's own.
+// nailing chain and the paint steps are this level's own, the plank and the brush the tools'.
 #include "levels/LevelController.h"
-#include "levels/Repairing_rows.h"
 #include "toolkit/Tweens.h"
 
-class Repairing : public LevelController, public LevelShortcuts {
+class Repairing : public LevelController, public LevelShortcuts, public tb::ClassWide<Repairing> {
   public:
     Repairing() : LevelController(GameScene::LEVEL1) {}
     void fields(tb::Fields& f) override;
-
-    // The draggable tools reach the running doghouse script through this.
-    static Repairing& instance();
-    static tb::Ref<Repairing> _instance;
 
     // One hammer stroke: the button rests while the hammer swings, the nails follow 0.5 s later.
     void hammerHitting();
@@ -42,7 +37,7 @@ class Repairing : public LevelController, public LevelShortcuts {
   protected:
     // The wood pile starts its animation.
     void unlock() override;
-    void buttons(const std::string& name) override;
 };
 
+// Registers the level: its script, the hammer button, the plank and brush rows, its contract.
 void registerRepairing();

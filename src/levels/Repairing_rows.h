@@ -1,9 +1,10 @@
 #pragma once
-// The doghouse level's share of the draggable tools' contact dispatch (group 2): the loose plank
-// dropped on the gap, and the brush painting over the four bare spots.
+// The doghouse level's share of the draggable tools' dispatch: the loose plank dropped on the
+// gap, and the brush painting over the four bare spots.
 #include "toolkit/ApplicatorListener.h"
 
-// Group 2 of the dispatch, in row order.
+// The spots the brush paints, as its obj's children 0..3, in the order the scene lists them.
+inline constexpr const char* kSpots[] = {"1", "2", "3", "4"};
+
+// The garden's rows, in dispatch order.
 ToolGroup doghouseRows();
-// Registers the group with the tools. Safe to call more than once.
-void registerRepairingRows();

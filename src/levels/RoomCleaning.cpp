@@ -1,12 +1,6 @@
 #include "levels/RoomCleaning.h"
 
-#include "levels/SceneContract.h"
-
-tb::Ref<RoomCleaning> RoomCleaning::_instance;
-
-RoomCleaning& RoomCleaning::instance() {
-    return tb::classInstance(_instance);
-}
+#include "levels/LevelEntry.h"
 
 void RoomCleaning::fields(tb::Fields& f) {
     f("charater", charater);
@@ -29,19 +23,16 @@ void RoomCleaning::everyFrame() {
 }
 
 void registerRoomCleaning() {
-    addLevelScript<RoomCleaning>(GameScene::LEVEL5)
-        .method("levelParticle", &RoomCleaning::levelParticle);
-    static bool contracted = false;
-    if (std::exchange(contracted, true)) return;
-    tb::Registry::global().addContract(
-        "RoomCleaning", [](const tb::Component& c, const auto& report) {
-            checkLevelFrame(c, report);
-            const auto& level = static_cast<const RoomCleaning&>(c);
-            SceneContract expect(c, report);
-            if (tb::GameObject* lock = expect.object("Lock", level.Lock))
-                expect.startsActive(*lock, "Lock");
-            // Dust that starts hidden would finish the level on its first frame.
-            if (tb::GameObject* d = expect.object("dust", level.dust))
-                expect.startsActive(*d, "dust");
-        });
+    registerLevel<RoomCleaning>({
+        .scene = GameScene::LEVEL5,
+        .methods = [](auto& m) { m.method("levelParticle", &RoomCleaning::levelParticle); },
+        .contract =
+            [](const RoomCleaning& level, ScreenContract& expect) {
+                if (tb::GameObject* lock = expect.object("Lock", level.Lock))
+                    expect.startsActive(*lock, "Lock");
+                // Dust that starts hidden would finish the level on its first frame.
+                if (tb::GameObject* d = expect.object("dust", level.dust))
+                    expect.startsActive(*d, "dust");
+            },
+    });
 }

@@ -4,13 +4,12 @@
 #include "levels/LevelController.h"
 #include "toolkit/Tweens.h"
 
-class RoomCleaning : public LevelController, public LevelShortcuts {
+class RoomCleaning : public LevelController,
+                     public LevelShortcuts,
+                     public tb::ClassWide<RoomCleaning> {
   public:
     RoomCleaning() : LevelController(GameScene::LEVEL5) {}
     void fields(tb::Fields& f) override;
-
-    static RoomCleaning& instance();
-    static tb::Ref<RoomCleaning> _instance;
 
     // A burst at the centre of the screen.
     void levelParticle();

@@ -1,25 +1,8 @@
 #include "levels/cookingTime.h"
 
-#include <iterator>
-
-#include "levels/SceneContract.h"
+#include "levels/LevelEntry.h"
+#include "levels/cookingTime_rows.h"
 #include "shell/SoundManager.h"
-
-namespace {
-
-// The decoration buttons, in the order of the cakes they bring.
-constexpr const char* kDecorations[] = {"Button1", "Button2", "Button3"};
-// Every button of the kitchen besides home; each must reach onbtn or the level stalls there.
-constexpr const char* kButtons[] = {"powerButton", "closedoor", "opendoor",
-                                    "Button1",     "Button2",   "Button3"};
-
-tb::Component& animatorOf(const tb::Ref<tb::GameObject>& o) {
-    tb::Component* player = o->findComponent("Animator");
-    if (!player) throw tb::MissingReference(o->path() + " has no Animator");
-    return *player;
-}
-
-}  // namespace
 
 void cookingTime::fields(tb::Fields& f) {
     f("charater", charater);
@@ -38,38 +21,15 @@ void cookingTime::fields(tb::Fields& f) {
 }
 
 void cookingTime::unlock() {
-    enableAnimator(&item(material, 0));
-    enableAnimator(&item(material, 1));
-}
-
-void cookingTime::buttons(const std::string& name) {
-    if (name == "powerButton") {
-        enableAnimator(powerbtn);
-        enableAnimator(bakingtray);
-        pointer1->setActive(false);
-        item(ovenlight, 1).setActive(true);
-        startRoutine(wait());
-    }
-    if (name == "closedoor") {
-        item(door, 0).setActive(false);
-        item(door, 1).setActive(true);
-        pointer->setActive(false);
-        mixture->setActive(false);
-        oventray->setActive(true);
-    }
-    if (name == "opendoor") {
-        item(door, 0).setActive(true);
-        item(door, 1).setActive(false);
-        // The door cannot be worked again while the cake bakes; the bake itself lets it go.
-        item(door, 0).getComponent<tb::Button>().setEnabled(false);
-        powerbtn->getComponent<tb::Button>().setEnabled(true);
-    }
-    for (size_t i = 0; i < std::size(kDecorations); ++i)
-        if (name == kDecorations[i]) decorate(i);
+    enableAnimator(item(material, 0));
+    enableAnimator(item(material, 1));
 }
 
 void cookingTime::decorate(size_t which) {
-    item(cake, which).setActive(true);
+    tb::GameObject& chosen = item(cake, which);
+    chosen.setActive(true);
+    // Both cakes stay shown, as the rules say; the one chosen last is the one the child sees.
+    chosen.setAsLastSibling();
     decorScene->child(0).setActive(false);
     decorScene->child(1).setActive(false);
     SoundManager::instance().PlaydoneSound();
@@ -79,15 +39,15 @@ void cookingTime::decorate(size_t which) {
 tb::Routine cookingTime::wait() {
     co_await tb::wait(5);
     pointer->setActive(true);
-    item(door, 0).getComponent<tb::Button>().setEnabled(true);
-    bakingtray->getComponent<ApplicatorListener>().setEnabled(true);
-    animatorOf(bakingtray).setEnabled(false);
+    enableButton(item(door, 0));
+    enableTool(*bakingtray);
+    enableAnimator(bakingtray, false);
     decorScene->setActive(true);
 }
 
 namespace {
 
-void checkKitchen(const cookingTime& level, SceneContract& expect) {
+void checkKitchen(const cookingTime& level, ScreenContract& expect) {
     expect.objects("material", level.material, 2);
     for (size_t i = 0; i < 2 && i < level.material.size(); ++i)
         if (tb::GameObject* m = level.material[i].get())
@@ -117,31 +77,84 @@ void checkKitchen(const cookingTime& level, SceneContract& expect) {
     expect.object("oventray", level.oventray);
     if (tb::GameObject* tray = expect.object("bakingtray", level.bakingtray)) {
         if (tray->name() != "bakingtray")
-            expect.fail("field \"bakingtray\" names " + screenPath(expect.screen(), *tray) +
+            expect.fail("field \"bakingtray\" names " + expect.where(*tray) +
                         ", but its rows only match a tool named \"bakingtray\"");
         expect.startsDisabled(*tray, "Animator", "bakingtray");
+        // The bake makes it draggable; before, the child could pull a raw cake out.
+        expect.startsDisabled(*tray, "ApplicatorListener", "bakingtray");
     }
     if (tb::GameObject* stage = expect.object("decorScene", level.decorScene)) {
         expect.startsInactive(*stage, "decorScene");
         if (stage->childCount() < 2)
-            expect.fail("decorScene (" + screenPath(expect.screen(), *stage) +
+            expect.fail("decorScene (" + expect.where(*stage) +
                         ") needs children 0 and 1, which a decoration hides");
     }
-    for (const char* name : kButtons)
-        if (tb::GameObject* b = expect.named(name)) expect.boundTo(*b, "cookingTime", "onbtn");
-    checkCakeTools(expect);
 }
+
+// What the rows leave to the scene's start states: which tools wait hidden for a row to show
+// them, and which pictures wait switched off.
+void checkToolStarts(ScreenContract& expect) {
+    if (tb::GameObject* spoon = expect.named("spoon"); spoon && spoon->childCount() > 0)
+        expect.startsInactive(spoon->child(0), "spoon child 0");
+    if (tb::GameObject* sugar = expect.named("sugar"))
+        if (const auto* t = sugar->findComponent<ApplicatorListener>(); t && t->obj1)
+            if (const tb::GameObject* next = t->obj1.get()) {
+                // Only shown by the sugar's row: nothing ever enables it, so it waits enabled.
+                expect.startsInactive(*next, "sugar.obj1");
+                expect.startsEnabled(*next, "ApplicatorListener", "sugar.obj1");
+            }
+    if (tb::GameObject* tray = expect.named("tray"))
+        expect.startsEnabled(*tray, "ApplicatorListener", "tray");
+    if (tb::GameObject* plate = expect.named("cake"))
+        expect.startsDisabled(*plate, "Image", "cake");
+}
+
+// The decoration buttons "Button1".."Button3" bring cake items 0..2.
+constexpr size_t kDecorations = 3;
 
 }  // namespace
 
 void registerCookingTime() {
-    addLevelScript<cookingTime>(GameScene::LEVEL0).routine("wait", &cookingTime::wait);
-    static bool contracted = false;
-    if (std::exchange(contracted, true)) return;
-    tb::Registry::global().addContract("cookingTime",
-                                       [](const tb::Component& c, const auto& report) {
-                                           checkLevelFrame(c, report);
-                                           SceneContract expect(c, report);
-                                           checkKitchen(static_cast<const cookingTime&>(c), expect);
-                                       });
+    std::vector<ButtonRow<cookingTime>> buttons = {
+        {"powerButton",
+         [](cookingTime& l) {
+             enableAnimator(l.powerbtn);
+             enableAnimator(l.bakingtray);
+             l.pointer1->setActive(false);
+             item(l.ovenlight, 1).setActive(true);
+             l.startRoutine(l.wait());
+         }},
+        {"closedoor",
+         [](cookingTime& l) {
+             item(l.door, 0).setActive(false);
+             item(l.door, 1).setActive(true);
+             l.pointer->setActive(false);
+             l.mixture->setActive(false);
+             l.oventray->setActive(true);
+         }},
+        {"opendoor",
+         [](cookingTime& l) {
+             item(l.door, 0).setActive(true);
+             item(l.door, 1).setActive(false);
+             // The door cannot be worked again while the cake bakes; the bake itself lets it go.
+             enableButton(item(l.door, 0), false);
+             enableButton(l.powerbtn);
+         }},
+    };
+    for (size_t i = 0; i < kDecorations; ++i)
+        buttons.push_back(
+            {"Button" + std::to_string(i + 1), [i](cookingTime& l) { l.decorate(i); }});
+
+    registerLevel<cookingTime>({
+        .scene = GameScene::LEVEL0,
+        .buttons = std::move(buttons),
+        .rows = cakeRows(),
+        .toolSteps = cakeToolSteps(),
+        .methods = [](auto& m) { m.routine("wait", &cookingTime::wait); },
+        .contract =
+            [](const cookingTime& level, ScreenContract& expect) {
+                checkKitchen(level, expect);
+                checkToolStarts(expect);
+            },
+    });
 }

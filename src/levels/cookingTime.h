@@ -3,7 +3,6 @@
 // LevelController; the oven, door and decoration buttons and the bake are this level's own. The
 // ingredients, the batter and the cake move through the tools' rows in cookingTime_rows.
 #include "levels/LevelController.h"
-#include "levels/cookingTime_rows.h"
 
 class cookingTime : public LevelController {
   public:
@@ -29,13 +28,12 @@ class cookingTime : public LevelController {
   protected:
     // The first two ingredients start their attention animations.
     void unlock() override;
-    // The oven button, the two door pictures and the three decorations.
-    void buttons(const std::string& name) override;
 
   private:
+    friend void registerCookingTime();
     // Shows the chosen decorated cake in place of the plain one and finishes the level.
     void decorate(size_t which);
 };
 
-// Registers the class, its methods reachable by name and its scene contract.
+// Registers the level: its script, buttons, rows, tool routines and scene contract.
 void registerCookingTime();

@@ -1,6 +1,6 @@
 #include "levels/dinnerTime.h"
 
-#include "levels/SceneContract.h"
+#include "levels/LevelEntry.h"
 #include "shell/SoundManager.h"
 
 void dinnerTime::fields(tb::Fields& f) {
@@ -27,14 +27,12 @@ void dinnerTime::unlock() {
 }
 
 void registerDinnerTime() {
-    addLevelScript<dinnerTime>(GameScene::LEVEL3);
-    static bool contracted = false;
-    if (std::exchange(contracted, true)) return;
-    tb::Registry::global().addContract("dinnerTime", [](const tb::Component& c,
-                                                        const auto& report) {
-        checkLevelFrame(c, report);
-        SceneContract expect(c, report);
-        if (tb::GameObject* lock = expect.object("Lock", static_cast<const dinnerTime&>(c).Lock))
-            expect.startsActive(*lock, "Lock");
+    registerLevel<dinnerTime>({
+        .scene = GameScene::LEVEL3,
+        .contract =
+            [](const dinnerTime& level, ScreenContract& expect) {
+                if (tb::GameObject* lock = expect.object("Lock", level.Lock))
+                    expect.startsActive(*lock, "Lock");
+            },
     });
 }

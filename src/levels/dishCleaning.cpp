@@ -1,12 +1,6 @@
 #include "levels/dishCleaning.h"
 
-#include "levels/SceneContract.h"
-
-tb::Ref<dishCleaning> dishCleaning::_instance;
-
-dishCleaning& dishCleaning::instance() {
-    return tb::classInstance(_instance);
-}
+#include "levels/LevelEntry.h"
 
 void dishCleaning::fields(tb::Fields& f) {
     f("charater", charater);
@@ -31,17 +25,14 @@ void dishCleaning::afterUnlock() {
 }
 
 void registerDishCleaning() {
-    addLevelScript<dishCleaning>(GameScene::LEVEL8);
-    static bool contracted = false;
-    if (std::exchange(contracted, true)) return;
-    tb::Registry::global().addContract(
-        "dishCleaning", [](const tb::Component& c, const auto& report) {
-            checkLevelFrame(c, report);
-            const auto& level = static_cast<const dishCleaning&>(c);
-            SceneContract expect(c, report);
-            if (tb::GameObject* lid = expect.object("Lid", level.Lid))
-                expect.startsInactive(*lid, "Lid");
-            if (tb::GameObject* hint = expect.object("pointer", level.pointer))
-                expect.startsInactive(*hint, "pointer");
-        });
+    registerLevel<dishCleaning>({
+        .scene = GameScene::LEVEL8,
+        .contract =
+            [](const dishCleaning& level, ScreenContract& expect) {
+                if (tb::GameObject* lid = expect.object("Lid", level.Lid))
+                    expect.startsInactive(*lid, "Lid");
+                if (tb::GameObject* hint = expect.object("pointer", level.pointer))
+                    expect.startsInactive(*hint, "pointer");
+            },
+    });
 }

@@ -5,13 +5,12 @@
 #include "platform/particles/Particles.h"
 #include "toolkit/Tweens.h"
 
-class dishCleaning : public LevelController, public LevelShortcuts {
+class dishCleaning : public LevelController,
+                     public LevelShortcuts,
+                     public tb::ClassWide<dishCleaning> {
   public:
     dishCleaning() : LevelController(GameScene::LEVEL8) {}
     void fields(tb::Fields& f) override;
-
-    static dishCleaning& instance();
-    static tb::Ref<dishCleaning> _instance;
 
     tb::Ref<tb::GameObject> Lid;
     tb::Ref<tb::GameObject> pointer;

@@ -1,12 +1,6 @@
 #include "levels/dogCleaning.h"
 
-#include "levels/SceneContract.h"
-
-tb::Ref<dogCleaning> dogCleaning::_instance;
-
-dogCleaning& dogCleaning::instance() {
-    return tb::classInstance(_instance);
-}
+#include "levels/LevelEntry.h"
 
 void dogCleaning::fields(tb::Fields& f) {
     f("charater", charater);
@@ -28,15 +22,13 @@ void dogCleaning::unlock() {
 }
 
 void registerDogCleaning() {
-    addLevelScript<dogCleaning>(GameScene::LEVEL6)
-        .method("levelParticle", &dogCleaning::levelParticle);
-    static bool contracted = false;
-    if (std::exchange(contracted, true)) return;
-    tb::Registry::global().addContract("dogCleaning", [](const tb::Component& c,
-                                                         const auto& report) {
-        checkLevelFrame(c, report);
-        SceneContract expect(c, report);
-        if (tb::GameObject* lock = expect.object("Lock", static_cast<const dogCleaning&>(c).Lock))
-            expect.startsActive(*lock, "Lock");
+    registerLevel<dogCleaning>({
+        .scene = GameScene::LEVEL6,
+        .methods = [](auto& m) { m.method("levelParticle", &dogCleaning::levelParticle); },
+        .contract =
+            [](const dogCleaning& level, ScreenContract& expect) {
+                if (tb::GameObject* lock = expect.object("Lock", level.Lock))
+                    expect.startsActive(*lock, "Lock");
+            },
     });
 }

@@ -4,13 +4,12 @@
 #include "levels/LevelController.h"
 #include "toolkit/Tweens.h"
 
-class dogCleaning : public LevelController, public LevelShortcuts {
+class dogCleaning : public LevelController,
+                    public LevelShortcuts,
+                    public tb::ClassWide<dogCleaning> {
   public:
     dogCleaning() : LevelController(GameScene::LEVEL6) {}
     void fields(tb::Fields& f) override;
-
-    static dogCleaning& instance();
-    static tb::Ref<dogCleaning> _instance;
 
     // A burst at the centre of the screen.
     void levelParticle();

@@ -1,12 +1,6 @@
 #include "levels/fridgeCleaning.h"
 
-#include "levels/SceneContract.h"
-
-tb::Ref<fridgeCleaning> fridgeCleaning::_instance;
-
-fridgeCleaning& fridgeCleaning::instance() {
-    return tb::classInstance(_instance);
-}
+#include "levels/LevelEntry.h"
 
 void fridgeCleaning::fields(tb::Fields& f) {
     f("charater", charater);
@@ -34,17 +28,14 @@ void fridgeCleaning::unlock() {
 }
 
 void registerFridgeCleaning() {
-    addLevelScript<fridgeCleaning>(GameScene::LEVEL2);
-    static bool contracted = false;
-    if (std::exchange(contracted, true)) return;
-    tb::Registry::global().addContract(
-        "fridgeCleaning", [](const tb::Component& c, const auto& report) {
-            checkLevelFrame(c, report);
-            const auto& level = static_cast<const fridgeCleaning&>(c);
-            SceneContract expect(c, report);
-            if (tb::GameObject* door = expect.object("closedoor", level.closedoor))
-                expect.startsDisabled(*door, "Button", "closedoor");
-            if (tb::GameObject* hint = expect.object("pointer", level.pointer))
-                expect.startsInactive(*hint, "pointer");
-        });
+    registerLevel<fridgeCleaning>({
+        .scene = GameScene::LEVEL2,
+        .contract =
+            [](const fridgeCleaning& level, ScreenContract& expect) {
+                if (tb::GameObject* door = expect.object("closedoor", level.closedoor))
+                    expect.startsDisabled(*door, "Button", "closedoor");
+                if (tb::GameObject* hint = expect.object("pointer", level.pointer))
+                    expect.startsInactive(*hint, "pointer");
+            },
+    });
 }

@@ -4,13 +4,12 @@
 #include "levels/LevelController.h"
 #include "toolkit/Tweens.h"
 
-class fridgeCleaning : public LevelController, public LevelShortcuts {
+class fridgeCleaning : public LevelController,
+                       public LevelShortcuts,
+                       public tb::ClassWide<fridgeCleaning> {
   public:
     fridgeCleaning() : LevelController(GameScene::LEVEL2) {}
     void fields(tb::Fields& f) override;
-
-    static fridgeCleaning& instance();
-    static tb::Ref<fridgeCleaning> _instance;
 
     std::vector<tb::Ref<tb::GameObject>> Alphabet;
     tb::Ref<tb::GameObject> dustbin;

@@ -1,12 +1,6 @@
 #include "levels/plantingTime.h"
 
-#include "levels/SceneContract.h"
-
-tb::Ref<plantingTime> plantingTime::_instance;
-
-plantingTime& plantingTime::instance() {
-    return tb::classInstance(_instance);
-}
+#include "levels/LevelEntry.h"
 
 void plantingTime::fields(tb::Fields& f) {
     f("charater", charater);
@@ -22,15 +16,12 @@ void plantingTime::unlock() {
 }
 
 void registerPlantingTime() {
-    addLevelScript<plantingTime>(GameScene::LEVEL4);
-    static bool contracted = false;
-    if (std::exchange(contracted, true)) return;
-    tb::Registry::global().addContract(
-        "plantingTime", [](const tb::Component& c, const auto& report) {
-            checkLevelFrame(c, report);
-            SceneContract expect(c, report);
-            if (tb::GameObject* b =
-                    expect.object("broomshovel", static_cast<const plantingTime&>(c).broomshovel))
-                expect.startsDisabled(*b, "Animator", "broomshovel");
-        });
+    registerLevel<plantingTime>({
+        .scene = GameScene::LEVEL4,
+        .contract =
+            [](const plantingTime& level, ScreenContract& expect) {
+                if (tb::GameObject* b = expect.object("broomshovel", level.broomshovel))
+                    expect.startsDisabled(*b, "Animator", "broomshovel");
+            },
+    });
 }

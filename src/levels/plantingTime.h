@@ -5,13 +5,12 @@
 #include "platform/particles/Particles.h"
 #include "toolkit/Tweens.h"
 
-class plantingTime : public LevelController, public LevelShortcuts {
+class plantingTime : public LevelController,
+                     public LevelShortcuts,
+                     public tb::ClassWide<plantingTime> {
   public:
     plantingTime() : LevelController(GameScene::LEVEL4) {}
     void fields(tb::Fields& f) override;
-
-    static plantingTime& instance();
-    static tb::Ref<plantingTime> _instance;
 
     tb::Ref<tb::GameObject> broomshovel;
     tb::Ref<tb::ParticleSystem> shovelParticle;

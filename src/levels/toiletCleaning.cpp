@@ -1,6 +1,6 @@
 #include "levels/toiletCleaning.h"
 
-#include "levels/SceneContract.h"
+#include "levels/LevelEntry.h"
 
 void toiletCleaning::fields(tb::Fields& f) {
     f("charater", charater);
@@ -24,17 +24,14 @@ void toiletCleaning::unlock() {
 }
 
 void registerToiletCleaning() {
-    addLevelScript<toiletCleaning>(GameScene::LEVEL7);
-    static bool contracted = false;
-    if (std::exchange(contracted, true)) return;
-    tb::Registry::global().addContract(
-        "toiletCleaning", [](const tb::Component& c, const auto& report) {
-            checkLevelFrame(c, report);
-            const auto& level = static_cast<const toiletCleaning&>(c);
-            SceneContract expect(c, report);
-            if (tb::GameObject* lock = expect.object("Lock", level.Lock))
-                expect.startsActive(*lock, "Lock");
-            if (tb::GameObject* hint = expect.object("pointer", level.pointer))
-                expect.startsInactive(*hint, "pointer");
-        });
+    registerLevel<toiletCleaning>({
+        .scene = GameScene::LEVEL7,
+        .contract =
+            [](const toiletCleaning& level, ScreenContract& expect) {
+                if (tb::GameObject* lock = expect.object("Lock", level.Lock))
+                    expect.startsActive(*lock, "Lock");
+                if (tb::GameObject* hint = expect.object("pointer", level.pointer))
+                    expect.startsInactive(*hint, "pointer");
+            },
+    });
 }

@@ -2,6 +2,7 @@
 
 #include "menus/StoreLinks.h"
 #include "shell/NavigationManager.h"
+#include "toolkit/RowSteps.h"
 
 const CharacterChoice kCharacterChoices[4] = {
     {"John", &SoundManager::PlayJohnSound, -3.8f, {1, 2, 3}, false},
@@ -14,11 +15,6 @@ namespace {
 
 // The burst sits just below the middle of the screen, under the chosen figure.
 constexpr float kBurstY = -2.5f;
-
-tb::GameObject& entry(const std::vector<tb::Ref<tb::GameObject>>& list, size_t i) {
-    if (i >= list.size()) throw tb::MissingReference("character has no entry " + std::to_string(i));
-    return *list[i];
-}
 
 }  // namespace
 
@@ -44,12 +40,10 @@ void MAINMENU::choose(size_t i) {
     const CharacterChoice& row = kCharacterChoices[i];
     (SoundManager::instance().*row.cue)();
     showlevelparticle(characterparticle, {row.burstX, kBurstY});
-    tb::GameObject* family = entry(character, 0).parent();
-    tb::Component* player = family ? family->findComponent("Animator") : nullptr;
-    if (!player) throw tb::MissingReference("the characters' parent has no Animator");
-    player->setEnabled(false);
-    for (size_t other : row.disabled)
-        entry(character, other).getComponent<tb::Button>().setEnabled(false);
+    tb::GameObject* family = item(character, 0).parent();
+    if (!family) throw tb::MissingReference("the characters have no parent to animate them");
+    enableAnimator(*family, false);
+    for (size_t other : row.disabled) enableButton(item(character, other), false);
     tb::PrefStore& prefs = world().prefs();
     prefs.setInt(row.name, 1);
     for (const CharacterChoice& otherRow : kCharacterChoices)
@@ -59,8 +53,7 @@ void MAINMENU::choose(size_t i) {
 }
 
 void MAINMENU::showlevelparticle(tb::TemplateRef part, tb::Vec2 point) {
-    if (!part) throw tb::MissingReference(gameObject().path() + ": no particle template");
-    world().instantiateAt(*part, {point.x, point.y, 0});
+    burst(world(), part, point);
 }
 
 tb::Routine MAINMENU::loadlevel() {

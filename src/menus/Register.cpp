@@ -4,14 +4,11 @@
 
 void registerMenuComponents() {
     tb::Registry& r = tb::Registry::global();
-    const bool first = r.find("animation") == nullptr;
     r.add<animation>("animation");
-    if (first) {
-        r.addContract("animation", [](const tb::Component& c, const auto& report) {
-            const auto& a = static_cast<const animation&>(c);
-            if (!a.title) report("\"title\" is not set: no title to move");
-            if (!a.titleEndpoint) report("\"titleEndpoint\" is not set: the title has nowhere to go");
-            if (!a.btn) report("\"btn\" is not set: no button to grow");
-        });
-    }
+    r.addContract("animation", [](const tb::Component& c, const auto& report) {
+        const auto& a = static_cast<const animation&>(c);
+        if (!a.title) report("\"title\" is not set: no title to move");
+        if (!a.titleEndpoint) report("\"titleEndpoint\" is not set: the title has nowhere to go");
+        if (!a.btn) report("\"btn\" is not set: no button to grow");
+    });
 }

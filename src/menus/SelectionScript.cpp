@@ -3,15 +3,7 @@
 #include "shell/GameScene.h"
 #include "shell/NavigationManager.h"
 #include "shell/SoundManager.h"
-
-namespace {
-
-tb::GameObject& button(const std::vector<tb::Ref<tb::GameObject>>& levels, size_t i) {
-    if (i >= levels.size()) throw tb::MissingReference("levels has no entry " + std::to_string(i));
-    return *levels[i];
-}
-
-}  // namespace
+#include "toolkit/RowSteps.h"
 
 void SelectionScript::fields(tb::Fields& f) {
     f("levels", levels);
@@ -29,7 +21,7 @@ void SelectionScript::onSuccess() {
     const tb::PrefStore& prefs = world().prefs();
     for (size_t i = 0; i < kCompletionKeys.size(); ++i)
         // Only an exact 1 is a finished level; a mark is never taken away.
-        if (prefs.getInt(kCompletionKeys[i]) == 1) button(levels, i).child(1).setActive(true);
+        if (prefs.getInt(kCompletionKeys[i]) == 1) item(levels, i).child(1).setActive(true);
 }
 
 void SelectionScript::onlevels() {
@@ -37,7 +29,7 @@ void SelectionScript::onlevels() {
     for (size_t i = 0; i < kCompletionKeys.size(); ++i) {
         if (name != kCompletionKeys[i]) continue;
         SoundManager::instance().PlaylevelClickSound();
-        button(levels, i).child(0).setActive(true);
+        item(levels, i).child(0).setActive(true);
         startRoutine(open(i));
     }
 }

@@ -65,7 +65,12 @@ int checkTemplates(TemplateLibrary& library, const std::vector<std::string>& fil
                 }
             }
         });
-        (void)copy;
+        for (const auto& check : Registry::global().screenChecks()) {
+            check(copy, [&](std::string message) {
+                out << file << ": " << message << "\n";
+                ++problems;
+            });
+        }
     }
     return problems;
 }

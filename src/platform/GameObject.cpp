@@ -99,6 +99,12 @@ void GameObject::setParent(GameObject* newParent) {
     if (wasActive != nowActive) world_->activationChanged(*this, nowActive);
 }
 
+void GameObject::setAsLastSibling() {
+    auto& siblings = parent_ ? parent_->children_ : world_->roots_;
+    auto it = std::find_if(siblings.begin(), siblings.end(), [&](auto& p) { return p.get() == this; });
+    if (it != siblings.end()) std::rotate(it, it + 1, siblings.end());
+}
+
 Vec3 GameObject::worldPosition() const { return pixelPosition(*this) * (1.0f / kPixelsPerUnit); }
 
 void GameObject::setWorldPosition(Vec3 p) {
@@ -160,6 +166,13 @@ Component& GameObject::attach(std::unique_ptr<Component> c, const ClassInfo& inf
     components_.push_back(std::move(c));
     world_->componentAttached(ref);
     return ref;
+}
+
+bool GameObject::answers(std::string_view name) const {
+    const std::string key(name);
+    for (auto& c : components_)
+        if (c->info_->methods.count(key)) return true;
+    return false;
 }
 
 bool GameObject::sendMessage(std::string_view name) {

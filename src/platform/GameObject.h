@@ -50,6 +50,9 @@ public:
     const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
     // Moves the object under a new parent (nullptr: the scene root), keeping its world position.
     void setParent(GameObject* newParent);
+    // Makes the object its parent's last child, so it draws above its siblings. Like setParent,
+    // not for the middle of an update walk.
+    void setAsLastSibling();
 
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
@@ -99,6 +102,8 @@ public:
     // Calls the method `name` on every component of this object that has it, each call as its
     // own event under the failure rule. Returns whether any component had it.
     bool sendMessage(std::string_view name);
+    // Whether some component of this object has the method `name` reachable by name.
+    bool answers(std::string_view name) const;
 
 private:
     friend class World;

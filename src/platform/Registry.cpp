@@ -7,9 +7,8 @@ Registry& Registry::global() {
     return r;
 }
 
-ClassInfo& Registry::entry(const std::string& name, std::type_index type) {
-    auto it = byName_.find(name);
-    if (it != byName_.end()) return *it->second;
+ClassInfo& Registry::fresh(const std::string& name, std::type_index type) {
+    if (byName_.count(name)) throw ProgrammerError(name + " is registered twice");
     auto info = std::make_unique<ClassInfo>();
     info->name = name;
     info->type = type;
@@ -33,6 +32,17 @@ const ClassInfo* Registry::classOf(const Component& c) const { return find(typei
 
 void Registry::addContract(const std::string& className, ContractCheck check) {
     contracts_[className].push_back(std::move(check));
+}
+
+void Registry::clear() {
+    byName_.clear();
+    byType_.clear();
+    contracts_.clear();
+    screenChecks_.clear();
+}
+
+void Registry::addScreenCheck(ScreenCheck check) {
+    screenChecks_.push_back(std::move(check));
 }
 
 const std::vector<ContractCheck>* Registry::contracts(const std::string& className) const {

@@ -1,5 +1,7 @@
 #include "Session.h"
 
+#include <SDL.h>
+
 #include <set>
 #include <system_error>
 
@@ -88,18 +90,30 @@ GameObject& Session::loadStartScene(const std::string& file) {
     return world_->instantiate(start, nullptr);
 }
 
-std::optional<std::filesystem::path> findAssetsDir(const std::filesystem::path& programPath) {
+std::filesystem::path programDir(const std::filesystem::path& programPath) {
+    // SDL asks the system where the running program is (on Linux, /proc/self/exe), which holds
+    // also when it was started through PATH or a link; the command line is only the fallback.
+    if (char* base = SDL_GetBasePath()) {
+        std::filesystem::path dir(base);
+        SDL_free(base);
+        return dir.parent_path();  // SDL's answer ends in a separator
+    }
     std::error_code ec;
     auto exe = std::filesystem::canonical(programPath, ec);
     if (ec) exe = std::filesystem::absolute(programPath, ec);
-    const auto dir = exe.parent_path();
+    return exe.parent_path();
+}
+
+std::optional<std::filesystem::path> findAssetsDir(const std::filesystem::path& programPath) {
+    const auto dir = programDir(programPath);
+    // Only places relative to the program: a folder the game was built in, installed to or
+    // copied to runs from its own assets, never from a source tree it happens to remember.
     const std::filesystem::path candidates[] = {
         dir / "assets",
-        dir.parent_path() / "share" / "tumblebrook" / "assets",
-#ifdef TB_SOURCE_ASSETS_DIR
-        std::filesystem::path(TB_SOURCE_ASSETS_DIR),
-#endif
+        // The build sets this from the install layout: bin/ to share/<game>/assets.
+        (dir / TB_INSTALLED_ASSETS_FROM_PROGRAM).lexically_normal(),
     };
+    std::error_code ec;
     for (const auto& c : candidates)
         if (std::filesystem::is_regular_file(c / kStartScene, ec)) return c;
     return std::nullopt;

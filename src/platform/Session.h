@@ -66,8 +66,13 @@ private:
 // undecodable files are load errors). Sessions install it themselves; `--check` uses it too.
 TemplateLibrary::AssetCheck assetDecodingCheck(const std::filesystem::path& assets);
 
-// The assets folder when none is given: beside the program (build folder), in the installed
-// share folder, or the source tree the program was built from.
+// The folder the running program is in (`programPath`, its command-line name, is the fallback
+// where the system cannot tell).
+std::filesystem::path programDir(const std::filesystem::path& programPath);
+
+// The assets folder when none is given, found from the program's own folder whatever the working
+// folder: `assets` beside the program (a build folder, or a copy of one), else the installed
+// share folder of the prefix it is installed in.
 std::optional<std::filesystem::path> findAssetsDir(const std::filesystem::path& programPath);
 
 }  // namespace tb

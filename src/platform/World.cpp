@@ -302,6 +302,13 @@ size_t World::runningRoutines() const {
 }
 
 void World::invoke(Component& target, std::string method, double seconds) {
+    // The name comes from the game's code, so a misspelling is a mistake to catch at once, not a
+    // missing scene reference to shrug off when the call comes due.
+    if (!target.info_->methods.count(method)) {
+        nameError("a delayed call to " + target.info_->name + "." + method +
+                  ", which nothing registers (on " + target.owner_->path() + ")");
+        return;
+    }
     delayed_.push_back({Ref<Component>(&target), std::move(method),
                         frame_ + std::max<int64_t>(1, framesFor(seconds)), ++sequence_});
 }

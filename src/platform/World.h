@@ -199,4 +199,15 @@ T& classInstance(Ref<T>& slot) {
     return *found;
 }
 
+// The class-wide instance a game class offers, written once: a class that derives from
+// ClassWide<Self> has `Self::instance()`, with its own slot.
+template <class T>
+class ClassWide {
+public:
+    static T& instance() { return classInstance(slot_); }
+
+private:
+    static inline Ref<T> slot_;
+};
+
 }  // namespace tb

@@ -69,8 +69,8 @@ void ApplicatorListener::runToolRows(std::vector<ToolRow> ToolGroup::*which) {
         for (size_t i = 0; i < rowsOf.size(); ++i) {
             const ToolRow& row = rowsOf[i];
             if (gameObject().name() != row.tool) continue;
-            if (row.when && !row.when(*this)) continue;
-            row.effect(*this);
+            if (row.when && !row.when.test(*this, gameObject())) continue;
+            runEffects(row.effects, *this, gameObject());
         }
     }
 }
@@ -84,8 +84,8 @@ void ApplicatorListener::onContactBegin(tb::GameObject& other) {
         for (size_t i = 0; i < rowsOf.size(); ++i) {
             const ContactRow& row = rowsOf[i];
             if (!row.tool.matches(tool) || !row.target.matches(other)) continue;
-            if (row.when && !row.when(*this, other)) continue;
-            row.effect(*this, other);
+            if (row.when && !row.when.test(*this, other)) continue;
+            runEffects(row.effects, *this, other);
         }
     }
 }
@@ -102,14 +102,16 @@ tb::Routine ApplicatorListener::Wait2() {
     obj2->setActive(true);
 }
 
+void runEffects(const Effects& effects, ApplicatorListener& self, tb::GameObject& target) {
+    for (const Effect& e : effects) e.run(self, target);
+}
+
 void ApplicatorListener::registerGroup(ToolGroup group) {
     auto& list = groupList();
-    auto same = std::find_if(list.begin(), list.end(),
-                             [&](const ToolGroup& g) { return g.number == group.number; });
-    if (same != list.end()) {
-        *same = std::move(group);
-        return;
-    }
+    if (std::any_of(list.begin(), list.end(),
+                    [&](const ToolGroup& g) { return g.number == group.number; }))
+        throw tb::ProgrammerError("contact group " + std::to_string(group.number) +
+                                  " is registered twice");
     auto at = std::find_if(list.begin(), list.end(),
                            [&](const ToolGroup& g) { return g.number > group.number; });
     list.insert(at, std::move(group));

@@ -19,6 +19,7 @@
 
 #include "platform/Engine.h"
 #include "platform/physics/Physics.h"
+#include "toolkit/RowTypes.h"
 #include "toolkit/Tweens.h"
 
 class ApplicatorListener;
@@ -43,27 +44,28 @@ inline Pick tag(std::string s) {
 }  // namespace rows
 
 // One contact row: when the tool matches `tool`, the other object matches `target` and `when`
-// (if given) holds, `effect` runs. Both see the state earlier rows of the same contact left.
+// (if given) holds, the effects run in order. Both see the state earlier rows of the same contact
+// left.
 struct ContactRow {
     Pick tool;
     Pick target;
-    std::function<bool(ApplicatorListener& self, tb::GameObject& target)> when;
-    std::function<void(ApplicatorListener& self, tb::GameObject& target)> effect;
+    Condition when;
+    Effects effects;
 };
 
-// One drag-begin or drag-end row, by the tool's name.
+// One drag-begin or drag-end row, by the tool's name. Its steps see the tool as the target.
 struct ToolRow {
     std::string tool;
-    std::function<bool(ApplicatorListener& self)> when;
-    std::function<void(ApplicatorListener& self)> effect;
+    Condition when;
+    Effects effects;
 };
 
 // One level's rows. `number` orders the groups: the first level's group is 1.
 struct ToolGroup {
     int number = 0;
-    std::vector<ContactRow> contact;
-    std::vector<ToolRow> dragBegin;
-    std::vector<ToolRow> dragEnd;
+    std::vector<ContactRow> contact = {};
+    std::vector<ToolRow> dragBegin = {};
+    std::vector<ToolRow> dragEnd = {};
 };
 
 class ApplicatorListener : public tb::Component,
@@ -91,7 +93,8 @@ class ApplicatorListener : public tb::Component,
     // Shows obj1 after 3 s and obj2 2 s later; ends for good when the tool is hidden.
     tb::Routine Wait2();
 
-    // Adds a level's group, or replaces the group with the same number.
+    // Adds a level's group. A second group with the same number is a ProgrammerError: two levels
+    // must never share a place in the dispatch, and one must never silently replace another.
     static void registerGroup(ToolGroup group);
     static void unregisterGroup(int number);
     // Every group, in order.

@@ -3,10 +3,11 @@
 #include "toolkit/ActionManager.h"
 #include "toolkit/AlphabetDraging.h"
 #include "toolkit/ApplicatorListener.h"
+#include "toolkit/ScreenContract.h"
+#include "toolkit/ToolRoutines.h"
 
 void registerToolkitComponents() {
     tb::Registry& r = tb::Registry::global();
-    const bool first = r.find("ApplicatorListener") == nullptr;
     r.add<ActionManager>("ActionManager")
         .method("BlinkEye", &ActionManager::BlinkEye)
         .method("Blink", &ActionManager::Blink)
@@ -17,16 +18,15 @@ void registerToolkitComponents() {
         .method("TweenShakeAction", &ActionManager::TweenShakeAction)
         .method("TweenPunchAction", &ActionManager::TweenPunchAction)
         .method("TweenScaleActionDifferentSize", &ActionManager::TweenScaleActionDifferentSize);
-    r.add<ApplicatorListener>("ApplicatorListener").routine("Wait2", &ApplicatorListener::Wait2);
+    r.add<ApplicatorListener>("ApplicatorListener");
     r.add<AlphabetDraging>("AlphabetDraging");
-    if (first) {
-        // A tool with no collider can be dragged but can never touch a target.
-        r.addContract("ApplicatorListener", [](const tb::Component& c, const auto& report) {
-            const tb::GameObject& o = c.gameObject();
-            if (!o.findComponent("BoxCollider2D") && !o.findComponent("CircleCollider2D"))
-                report(
-                    "the tool has no BoxCollider2D or CircleCollider2D, so it can never touch a "
-                    "target");
-        });
-    }
+    registerSharedToolRoutines();
+    // A tool with no collider can be dragged but can never touch a target.
+    r.addContract("ApplicatorListener", [](const tb::Component& c, const auto& report) {
+        if (!hasCollider(c.gameObject()))
+            report(
+                "the tool has no BoxCollider2D or CircleCollider2D, so it can never touch a "
+                "target");
+    });
+    r.addScreenCheck(checkTouchSizes);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Registers the toolkit's components (ActionManager, ApplicatorListener, AlphabetDraging) with
-// their methods reached by name. Safe to call more than once. Levels add their rows with
-// ApplicatorListener::registerGroup and their delayed calls with
-// Registry::global().add<ApplicatorListener>("ApplicatorListener").function(...).
+// their methods reached by name, the tool routines two levels share, and the touch-size check
+// every screen gets. Levels add their rows and their own tool routines through their
+// registration entry (levels/LevelEntry.h).
 void registerToolkitComponents();

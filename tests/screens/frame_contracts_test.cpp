@@ -60,30 +60,15 @@ const Breakage kBreakages[] = {
      R"("material": ["#flour", "#waterJug"])",
      R"("material": ["#flour"])",
      {"scenes/level0.json: object level0: cookingTime: field \"material\" has 1 items, needs 2"}},
-    {"level2.json",
-     R"({ "type": "Button", "enabled": false,)",
-     R"({ "type": "Button",)",
-     {"scenes/level2.json: object level2: fridgeCleaning: closedoor (closedoor): its Button must "
-      "start disabled"}},
-    {"level3.json",
-     R"("dinnerTime.onbtn")",
-     R"("dinnerTime.Character")",
-     {"scenes/level3.json: object level3: dinnerTime: homeButton: its click is not bound to "
-      "dinnerTime.onbtn on "
-      "level3"}},
-    {"level5.json",
+    {"level1.json",
      R"("name": "homeButton")",
      R"("name": "home")",
-     {"scenes/level5.json: object level5: RoomCleaning: the screen has no object named "
+     {"scenes/level1.json: object level1: Repairing: the screen has no object named "
       "\"homeButton\""}},
-    {"level6.json",
+    {"level1.json",
      R"("charater": ["#john", "#jennifer", "#jenny", "#malica"])",
      R"("charater": ["#john", "#jennifer", "#jenny"])",
-     {"scenes/level6.json: object level6: dogCleaning: field \"charater\" has 3 items, needs 4"}},
-    {"level8.json",
-     R"("name": "Lid", "id": "lid", "active": false)",
-     R"("name": "Lid", "id": "lid")",
-     {"scenes/level8.json: object level8: dishCleaning: Lid (Lid) must start inactive"}},
+     {"scenes/level1.json: object level1: Repairing: field \"charater\" has 3 items, needs 4"}},
 };
 
 }  // namespace

@@ -14,30 +14,15 @@
 #include <tuple>
 
 #include "support/Harness.h"
+#include "support/Program.h"
 
+using tbtest::runProgram;
 using tbtest::TempDir;
 
 namespace {
 
-struct Run {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-// Runs the program to its end; with `limit`, `timeout` stops it after that many seconds (status 124).
-Run runProgram(const std::string& args, int limit = 0) {
-    TempDir dir;
-    const std::string cmd = (limit ? "timeout -k 2 " + std::to_string(limit) + " " : std::string()) +
-                            std::string(TB_TEST_PROGRAM) + " " + args + " >" + (dir / "out").string() + " 2>" +
-                            (dir / "err").string();
-    const int raw = std::system(cmd.c_str());
-    auto slurp = [](const std::filesystem::path& p) {
-        std::ifstream in(p);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    };
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(dir / "out"), slurp(dir / "err")};
-}
+// Before the program: a run that could hang is stopped after 20 s (status 124).
+const std::string kWithin20s = "timeout -k 2 20";
 
 std::string writeScript(const TempDir& dir, const std::string& text) {
     const auto p = dir / "script.txt";
@@ -61,7 +46,7 @@ public:
         std::fputs(lines.c_str(), pipe_);
         std::fflush(pipe_);
     }
-    Run finish() {
+    tbtest::ProgramRun finish() {
         const int raw = pclose(pipe_);
         pipe_ = nullptr;
         return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, tbtest::slurp(dir_ / "fed.out"),
@@ -76,8 +61,9 @@ private:
 // A copy of the program running beside the test, stopped by a signal or by itself.
 class Started {
 public:
-    Started(const TempDir& dir, const std::string& args) : out_(dir / ("started" + std::to_string(++count_))) {
-        const std::string cmd = "exec " + std::string(TB_TEST_PROGRAM) + " " + args + " >" +
+    Started(const TempDir& dir, const std::string& args, const std::string& env = "")
+        : out_(dir / ("started" + std::to_string(++count_))) {
+        const std::string cmd = "exec env " + env + " " + std::string(TB_TEST_PROGRAM) + " " + args + " >" +
                                 out_.string() + ".out 2>" + out_.string() + ".err";
         pid_ = fork();
         if (pid_ == 0) {
@@ -111,10 +97,7 @@ private:
 };
 
 // The window tests open SDL's window-less video driver, so they need no display.
-struct NoDisplay {
-    NoDisplay() { setenv("SDL_VIDEODRIVER", "dummy", 1); }
-    ~NoDisplay() { unsetenv("SDL_VIDEODRIVER"); }
-};
+const std::string kNoDisplay = "SDL_VIDEODRIVER=dummy";
 
 bool awaitFile(const std::filesystem::path& file) {
     for (int i = 0; i < 600 && !std::filesystem::exists(file); ++i)
@@ -154,7 +137,7 @@ TEST(Program, BadArgumentsPrintUsageAndExitTwo) {
           std::string("--headless --script /nonexistent/script.txt"), std::string("--quit-after inf"),
           std::string("--quit-after nan"), std::string("--quit-after 1e400"), std::string("--quit-after -1"),
           std::string("--quit-after 0"), std::string("--quit-after 1e12"), std::string("--quit-after 5s")}) {
-        const auto r = runProgram(args, 20);
+        const auto r = runProgram(args, kWithin20s);
         EXPECT_EQ(r.status, 2) << args;
         EXPECT_NE(r.err.find("tumblebrook"), std::string::npos) << args;
     }
@@ -219,7 +202,7 @@ TEST(Program, ASavePathThatIsNotAFileIsRefusedBeforeAnythingIsTouched) {
     const std::string script = writeScript(dir, "wait 0.1\n");
     for (const auto& path : {folder, fifo}) {
         // `timeout`: a FIFO once hung start-up for good.
-        const auto r = runProgram("--headless --prefs " + path.string() + " --script " + script, 20);
+        const auto r = runProgram("--headless --prefs " + path.string() + " --script " + script, kWithin20s);
         EXPECT_EQ(r.status, 2) << path << r.err;
         EXPECT_NE(r.err.find(path.string()), std::string::npos) << r.err;
         EXPECT_EQ(r.err.find("moved"), std::string::npos) << r.err;
@@ -246,9 +229,8 @@ TEST(Program, AStopSignalEndsAStuckHeadlessRunPromptlyWithTheSaveIntact) {
 }
 
 TEST(Program, AStopSignalEndsTheWindowWithItsOwnStatus) {
-    NoDisplay noDisplay;
     TempDir dir;
-    Started window(dir, "--windowed --prefs " + (dir / "prefs.json").string());
+    Started window(dir, "--windowed --prefs " + (dir / "prefs.json").string(), kNoDisplay);
     ASSERT_TRUE(awaitFile(dir / "prefs.json.window.lock"));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     window.signal(SIGTERM);
@@ -256,20 +238,20 @@ TEST(Program, AStopSignalEndsTheWindowWithItsOwnStatus) {
 }
 
 TEST(Program, ASecondWindowOnTheSameSaveIsRefusedButHeadlessRunsMayShareIt) {
-    NoDisplay noDisplay;
     TempDir dir;
     const auto prefs = dir / "prefs.json";
-    Started first(dir, "--windowed --prefs " + prefs.string());
+    Started first(dir, "--windowed --prefs " + prefs.string(), kNoDisplay);
     ASSERT_TRUE(awaitFile(dir / "prefs.json.window.lock"));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     ASSERT_FALSE(first.await(0)) << first.err();
-    const auto second = runProgram("--windowed --prefs " + prefs.string(), 20);
+    const auto second = runProgram("--windowed --prefs " + prefs.string(), kNoDisplay + " " + kWithin20s);
     EXPECT_EQ(second.status, 1);
     EXPECT_NE(second.err.find("already open in another window"), std::string::npos) << second.err;
     const auto headless =
-        runProgram("--headless --prefs " + prefs.string() + " --script " + writeScript(dir, "wait 1\ntap John\n"), 20);
+        runProgram("--headless --prefs " + prefs.string() + " --script " + writeScript(dir, "wait 1\ntap John\n"), kWithin20s);
     EXPECT_EQ(headless.status, 0) << headless.err;
-    const auto elsewhere = runProgram("--windowed --quit-after 0.5 --prefs " + (dir / "other.json").string(), 20);
+    const auto elsewhere = runProgram("--windowed --quit-after 0.5 --prefs " + (dir / "other.json").string(),
+                                      kNoDisplay + " " + kWithin20s);
     EXPECT_EQ(elsewhere.status, 0) << "another save is another game: " << elsewhere.err;
     first.signal(SIGTERM);
     EXPECT_EQ(first.await(10), 143);
@@ -315,7 +297,7 @@ TEST(Program, CheckFailsAnInstallThatCannotStart) {
         const auto assets = dir / "assets";
         std::filesystem::copy(tbtest::assetsDir(), assets, std::filesystem::copy_options::recursive);
         c.breakIt(assets);
-        const auto r = runProgram("--check --assets " + assets.string(), 60);
+        const auto r = runProgram("--check --assets " + assets.string(), "timeout -k 2 60");
         EXPECT_EQ(r.status, 2) << r.out;
         EXPECT_NE(r.out.find(c.named), std::string::npos) << r.out;
         EXPECT_EQ(r.out.find(" 0 problems"), std::string::npos) << r.out;

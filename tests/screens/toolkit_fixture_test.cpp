@@ -9,6 +9,7 @@
 #include "platform/tween/Tween.h"
 #include "support/Harness.h"
 #include "toolkit/ApplicatorListener.h"
+#include "toolkit/RowEffects.h"
 
 using tb::Vec2;
 using tb::Vec3;
@@ -43,11 +44,8 @@ class FixtureScreen : public ::testing::Test {
     void SetUp() override {
         ToolGroup g;
         g.number = 950;
-        g.contact = {{rows::name("fxSpoon"), rows::name("fxCake"), nullptr,
-                      [](ApplicatorListener& self, tb::GameObject&) {
-                          ++self.counter;
-                          self.obj->setActive(true);
-                      }}};
+        g.contact = {row(name("fxSpoon"), name("fxCake"),
+                         {count(&ApplicatorListener::counter), show(field::obj)})};
         ApplicatorListener::registerGroup(std::move(g));
         screen = &h.spawn(kFixtureScreen, "scenes/fixture.json");
     }

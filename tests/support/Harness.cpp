@@ -26,6 +26,8 @@ TempDir::~TempDir() {
 }
 
 Harness::Harness(std::filesystem::path assets, std::optional<std::filesystem::path> prefsFile) {
+    // Tests play the release build too: a misspelt name in the game's code must still stop them.
+    tb::setStrictNames(true);
     registerGameComponents();
     tb::SessionOptions o;
     o.assets = std::move(assets);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -32,6 +33,16 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+// Registers a class of a test's own the first time a fixture asks (every class is registered once
+// per process); `methods` adds its methods reachable by name.
+template <class T>
+void registerTestClass(const std::string& name,
+                       const std::function<void(tb::Registry::Builder<T>&)>& methods = {}) {
+    if (tb::Registry::global().find(name)) return;
+    auto builder = tb::Registry::global().add<T>(name);
+    if (methods) methods(builder);
+}
 
 // A headless session; the trace is recorded, not printed.
 class Harness {

@@ -1,5 +1,7 @@
 #include "support/Probe.h"
 
+#include "support/Harness.h"
+
 namespace tbtest {
 
 std::vector<std::string>& Probe::log() {
@@ -22,11 +24,11 @@ tb::Routine Probe::failsAfterOneSecond() {
 }
 
 void registerProbe() {
-    tb::Registry::global()
-        .add<Probe>("Probe")
-        .method("ping", &Probe::ping)
-        .method("touchOther", &Probe::touchOther)
-        .routine("twoSteps", &Probe::twoSteps);
+    registerTestClass<Probe>("Probe", [](tb::Registry::Builder<Probe>& b) {
+        b.method("ping", &Probe::ping)
+            .method("touchOther", &Probe::touchOther)
+            .routine("twoSteps", &Probe::twoSteps);
+    });
 }
 
 }  // namespace tbtest

@@ -33,7 +33,7 @@ class DragProbe : public tb::Component, public tb::DragHandler {
 class Drag : public ::testing::Test {
   public:
     void SetUp() override {
-        tb::Registry::global().add<DragProbe>("DragProbe");
+        tbtest::registerTestClass<DragProbe>("DragProbe");
         dragLog().clear();
         h.spawn(
             R"({"name": "screen", "components": [{"type": "DragProbe", "label": "screen"}], "children": [

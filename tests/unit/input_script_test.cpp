@@ -37,8 +37,8 @@ class ProbeCollider2D : public tb::Component {};
 class Script : public ::testing::Test {
   protected:
     void SetUp() override {
-        tb::Registry::global().add<Follow>("Follow");
-        tb::Registry::global().add<ProbeCollider2D>("ProbeCollider2D");
+        tbtest::registerTestClass<Follow>("Follow");
+        tbtest::registerTestClass<ProbeCollider2D>("ProbeCollider2D");
         seen().clear();
     }
     // Runs a script; returns "" when it passed, else the failure text.

@@ -32,7 +32,7 @@ class ContactProbe : public tb::Component, public tb::ContactHandler {
 class Contacts : public ::testing::Test {
   protected:
     void SetUp() override {
-        tb::Registry::global().add<ContactProbe>("TestContactProbe");
+        tbtest::registerTestClass<ContactProbe>("TestContactProbe");
         ContactProbe::log().clear();
     }
     // A 100 x 100 box at canvas pixel offset (x, y) from the centre.

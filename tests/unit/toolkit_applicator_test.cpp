@@ -7,6 +7,7 @@
 #include "support/Harness.h"
 #include "toolkit/AlphabetDraging.h"
 #include "toolkit/ApplicatorListener.h"
+#include "toolkit/RowEffects.h"
 
 using tb::Vec2;
 using tb::Vec3;
@@ -19,45 +20,41 @@ std::vector<std::string>& rowLog() {
     return l;
 }
 
+// A step that only records that its row ran.
+Effect note(std::string what) {
+    return [what](ApplicatorListener&, tb::GameObject&) { rowLog().push_back(what); };
+}
+
 // Fixture rows, in groups numbered well past the game's own.
 ToolGroup fixtureGroup() {
     ToolGroup g;
     g.number = 901;
     g.contact = {
-        {rows::name("fxTool"), rows::name("fxBowl"), nullptr,
-         [](ApplicatorListener& self, tb::GameObject&) {
-             ++self.counter;
-             self.obj->setActive(true);
-         }},
-        {rows::name("fxTool"), rows::name("fxBowl"),
-         [](ApplicatorListener& self, tb::GameObject&) { return self.counter == 2; },
-         [](ApplicatorListener& self, tb::GameObject&) { self.obj1->setActive(true); }},
-        {rows::name("fxBreaker"), rows::tag("bowlTag"), nullptr,
-         [](ApplicatorListener&, tb::GameObject&) { rowLog().push_back("r1"); }},
-        {rows::name("fxBreaker"), rows::name("fxBowl"), nullptr,
-         [](ApplicatorListener& self, tb::GameObject&) {
-             self.obj3->setActive(true);
-         }},  // obj3 is empty
-        {rows::name("fxBreaker"), rows::name("fxBowl"), nullptr,
-         [](ApplicatorListener&, tb::GameObject&) { rowLog().push_back("r3"); }},
-        {rows::name("fxBowl"), rows::name("fxBreaker"), nullptr,
-         [](ApplicatorListener&, tb::GameObject&) { rowLog().push_back("bowl"); }},
-        {rows::name("fxStopper"), rows::name("fxBowl"), nullptr,
-         [](ApplicatorListener& self, tb::GameObject&) { self.setEnabled(false); }},
+        row(name("fxTool"), name("fxBowl"),
+            {count(&ApplicatorListener::counter), show(field::obj)}),
+        row(name("fxTool"), name("fxBowl"), {show(field::obj1)},
+            [](ApplicatorListener& self, tb::GameObject&) { return self.counter == 2; }),
+        row(name("fxBreaker"), tag("bowlTag"), {note("r1")}),
+        row(name("fxBreaker"), name("fxBowl"), {show(field::obj3)}),  // obj3 is empty
+        row(name("fxBreaker"), name("fxBowl"), {note("r3")}),
+        row(name("fxBowl"), name("fxBreaker"), {note("bowl")}),
+        row(name("fxStopper"), name("fxBowl"), {ownTool(false)}),
+        // Two tools meet: the one in the hand puts the other away.
+        row(name("fxHider"), name("fxBowl"), {note("hider"), hideTarget()}),
+        row(name("fxBowl"), name("fxHider"), {note("bowl saw hider")}),
     };
-    g.dragBegin = {{"fxTool", nullptr, [](ApplicatorListener&) { rowLog().push_back("begin"); }}};
-    g.dragEnd = {{"fxTool", nullptr, [](ApplicatorListener&) { rowLog().push_back("end901"); }},
-                 {"fxTool", [](ApplicatorListener&) { return false; },
-                  [](ApplicatorListener&) { rowLog().push_back("never"); }}};
+    g.dragBegin = {dragRow("fxTool", {note("begin")})};
+    g.dragEnd = {dragRow("fxTool", {note("end901")}),
+                 dragRow("fxTool", {note("never")},
+                         [](ApplicatorListener&, tb::GameObject&) { return false; })};
     return g;
 }
 
 ToolGroup laterGroup() {
     ToolGroup g;
     g.number = 902;
-    g.contact = {{rows::name("fxBreaker"), rows::name("fxBowl"), nullptr,
-                  [](ApplicatorListener&, tb::GameObject&) { rowLog().push_back("g902"); }}};
-    g.dragEnd = {{"fxTool", nullptr, [](ApplicatorListener&) { rowLog().push_back("end902"); }}};
+    g.contact = {row(name("fxBreaker"), name("fxBowl"), {note("g902")})};
+    g.dragEnd = {dragRow("fxTool", {note("end902")})};
     return g;
 }
 
@@ -74,6 +71,9 @@ const char* kScreen = R"({
      "components": [{"type": "Image", "sprite": "art/common/star.svg"}, {"type": "BoxCollider2D"},
                     {"type": "ApplicatorListener"}]},
     {"name": "fxStopper", "pos": [-300, -250], "size": [100, 100],
+     "components": [{"type": "Image", "sprite": "art/common/star.svg"}, {"type": "BoxCollider2D"},
+                    {"type": "ApplicatorListener"}]},
+    {"name": "fxHider", "pos": [300, -250], "size": [100, 100],
      "components": [{"type": "Image", "sprite": "art/common/star.svg"}, {"type": "BoxCollider2D"},
                     {"type": "ApplicatorListener"}]},
     {"name": "fxLetter", "pos": [0, 250], "size": [100, 100],
@@ -195,6 +195,31 @@ TEST_F(Tool, AMissingReferenceEndsTheRestOfTheDispatchForThatContactAndToolOnly)
     play("drag fxBreaker to fxBowl");
     EXPECT_EQ(logged("r1"), 2u);  // the next contact is handled normally
     EXPECT_EQ(logged("r3") + logged("g902"), 0u);
+}
+
+TEST_F(Tool, TheToolInTheHandRunsFirstAndATargetItHidesHearsNothing) {
+    // The bowl comes first in the scene, so only the held-first rule puts the hider ahead of it.
+    play("drag fxHider to fxBowl");
+    EXPECT_EQ(logged("hider"), 1u);
+    EXPECT_FALSE(obj("fxBowl").activeSelf());
+    EXPECT_EQ(logged("bowl saw hider"), 0u);
+    const auto contacts = h.events("contact");
+    EXPECT_EQ(std::count(contacts.begin(), contacts.end(), "fxBowl fxHider"), 0);
+}
+
+TEST_F(Tool, AToolFlickedOntoATargetInOneFrameTouchesItBeforeItGoesBack) {
+    const Vec2 start = obj("fxTool").anchoredPosition();
+    auto& pointer = h.world().pointer();
+    pointer.queue({tb::PointerEvent::Kind::Press, obj("fxTool").canvasCentre()});
+    pointer.queue({tb::PointerEvent::Kind::Move, obj("fxBowl").canvasCentre()});
+    pointer.queue({tb::PointerEvent::Kind::Release, obj("fxBowl").canvasCentre()});
+    h.world().step();
+    EXPECT_EQ(logged("end901"), 0u) << "the drop waits for the contact step";
+    h.world().step();
+    EXPECT_TRUE(obj("prize").activeSelf());
+    EXPECT_EQ(tool("fxTool").counter, 1);
+    EXPECT_EQ(logged("end901"), 1u);
+    EXPECT_EQ(obj("fxTool").anchoredPosition(), start);
 }
 
 TEST_F(Tool, ARowThatDisablesTheToolMidDragStopsItFollowingAndItIsNotReturned) {

@@ -62,8 +62,8 @@ TEST_F(Tweens, SpeedGivenScaleToTheCurrentScaleFinishesAtOnce) {
     o.transform().localScale = {0.5f, 0.5f, 0};
     auto r = TweenRequest::scaleTo({0.5f, 0.5f, 0}, 3, Ease::linear);
     r.speed = 1;
-    r.then(o, "ping");
     o.addComponent<Probe>().label = "o";
+    r.then(o, "ping");
     tb::tween(o, r);
     EXPECT_EQ(o.getComponent<tb::TweenRunner>().tweens().at(0).seconds, 0.0);
     h.world().step();  // a zero-length request ends in the very next tween pass
@@ -190,6 +190,7 @@ TEST_F(Tweens, AFailingCallbackEndsOnlyItself) {
     tb::tween(o, TweenRequest::timer(0.1f, o, "touchOther"));
     tb::tween(o, TweenRequest::timer(0.1f, o, "ping"));
     auto& gone = make("gone");
+    gone.addComponent<Probe>().label = "gone";
     tb::tween(o, TweenRequest::timer(0.1f, gone, "ping"));
     gone.destroy();
     frames(6);

@@ -3,7 +3,10 @@
 # assets/sound/. The clips are committed, so a normal build never needs this
 # script; re-run it only when a sound is changed here.
 #
-# Needs: espeak-ng (voices), sox with its Ogg Vorbis writer (libsox-fmt-base).
+# Needs: sox with its Ogg Vorbis writer (libsox-fmt-base); for the voices
+# festival with festvox-us-slt-hts, or else espeak-ng.
+# VOICE_ENGINE=espeak-ng forces the fallback voice (to compare, or to try the
+# script where festival is missing); the committed clips use festival.
 set -euo pipefail
 
 here="$(cd -- "$(dirname -- "${BASH_SOURCE[0]}")" && pwd -P)"
@@ -12,18 +15,53 @@ out="$root/assets/sound"
 
 RATE=22050          # plenty for small tablet speakers, half the size of 44.1k
 QUALITY=3           # Vorbis -q3: clean for voices and bells, still tiny
-VOICE="en-us+f3"    # a soft female variant; warmer than espeak-ng's default voice
-VOICE_PITCH=58      # a touch above the default, friendlier for small children
-VOICE_SPEED=140     # slower than normal speech so young listeners keep up
 
-for tool in sox espeak-ng; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "make_sounds: '$tool' is missing (apt-get install sox libsox-fmt-base espeak-ng)" >&2
-    exit 1
-  fi
-done
+# The voice: festival's HTS voice of the CMU ARCTIC speaker "slt", a natural
+# US English woman's voice, the warmest one Debian packages (its other English
+# voices are older diphone voices that sound pieced together).
+HTS_VOICE="cmu_us_slt_arctic_hts"
+HTS_RATE=0.6        # hts_engine's speech rate: every sound 1/0.6 as long, slow and clear for a small child
+HTS_HALFTONES=1.5   # a touch brighter than her own pitch, friendly without sounding put on
+# The fallback where festival or that voice is missing: espeak-ng's formant voice.
+ESPEAK_VOICE="en-us+f3"   # a soft female variant; warmer than espeak-ng's default voice
+ESPEAK_PITCH=58           # a touch above the default, friendlier for small children
+ESPEAK_SPEED=140          # slower than normal speech so young listeners keep up
+
+if ! command -v sox >/dev/null 2>&1; then
+  echo "make_sounds: 'sox' is missing (apt-get install sox libsox-fmt-base)" >&2
+  exit 1
+fi
 if ! sox -h 2>/dev/null | grep -q '^AUDIO FILE FORMATS:.* vorbis'; then
   echo "make_sounds: this sox cannot write Ogg Vorbis (apt-get install libsox-fmt-base)" >&2
+  exit 1
+fi
+
+# festival -b fails when it cannot load the voice (text2wave would quietly
+# speak with another one instead).
+has_hts_voice() {
+  command -v festival >/dev/null 2>&1 && festival -b "(voice_$HTS_VOICE)" >/dev/null 2>&1
+}
+VOICE_ENGINE="${VOICE_ENGINE:-}"
+case "$VOICE_ENGINE" in
+  "")
+    if has_hts_voice; then
+      VOICE_ENGINE=festival
+    else
+      VOICE_ENGINE=espeak-ng
+      echo "make_sounds: festival's $HTS_VOICE voice is missing; speaking with espeak-ng instead" >&2
+      echo "make_sounds: (apt-get install festival festvox-us-slt-hts for the game's own voice)" >&2
+    fi ;;
+  festival)
+    if ! has_hts_voice; then
+      echo "make_sounds: festival cannot load $HTS_VOICE (apt-get install festival festvox-us-slt-hts)" >&2
+      exit 1
+    fi ;;
+  espeak-ng) ;;
+  *) echo "make_sounds: VOICE_ENGINE is festival or espeak-ng, not '$VOICE_ENGINE'" >&2; exit 1 ;;
+esac
+if [[ "$VOICE_ENGINE" == espeak-ng ]] && ! command -v espeak-ng >/dev/null 2>&1; then
+  echo "make_sounds: neither festival with $HTS_VOICE nor espeak-ng is installed" >&2
+  echo "make_sounds: (apt-get install festival festvox-us-slt-hts, or espeak-ng)" >&2
   exit 1
 fi
 
@@ -126,13 +164,41 @@ mkdir -p -- "$out"
 
 # ---------------------------------------------------------------- voices ----
 
+# The raw speech of one line, as a WAV file, in the chosen voice.
+speak_to() {
+  local f="$1" text="$2"
+  if [[ "$VOICE_ENGINE" == festival ]]; then
+    # The line goes into a Scheme string: nothing in it may end the string.
+    if [[ "$text" == *[\"\\]* ]]; then
+      echo "make_sounds: a voice line may not hold a double quote or a backslash: $text" >&2
+      exit 1
+    fi
+    festival -b "(voice_$HTS_VOICE)" \
+      "(set! hts_engine_params (append hts_engine_params '((\"-r\" $HTS_RATE) (\"-fm\" $HTS_HALFTONES))))" \
+      "(utt.save.wave (SynthText \"$text\") \"$f\" 'riff)" >/dev/null
+  else
+    espeak-ng -v "$ESPEAK_VOICE" -s "$ESPEAK_SPEED" -p "$ESPEAK_PITCH" -w "$f" -- "$text"
+  fi
+}
+
+# How each voice is shaped before it is levelled like the effects.
+if [[ "$VOICE_ENGINE" == festival ]]; then
+  # No rumble below the voice; a little presence at 3 kHz so the words stay
+  # clear on small speakers, and the "s" and "th" above 8 kHz a little softer;
+  # a gentle compander keeps soft syllables from falling away behind the music.
+  VOICE_SHAPE=(highpass 80 equalizer 3000 1.5q 1.5 treble -3 8000
+               compand 0.005,0.15 -50,-50,-30,-26,0,-12 0 -90 0.005)
+else
+  VOICE_SHAPE=(gain -6 highpass 70 equalizer 300 1.2q 2)
+fi
+
 voice() {
   local name="$1" text="$2"
-  espeak-ng -v "$VOICE" -s "$VOICE_SPEED" -p "$VOICE_PITCH" -w "$tmp/$name.speech.wav" -- "$text"
-  # Trim espeak's leading and trailing silence so the line answers the
-  # child's action at once; keep a hair of air before and after.
+  speak_to "$tmp/$name.speech.wav" "$text"
+  # Trim the leading and trailing silence so the line answers the child's
+  # action at once; keep a hair of air before and after.
   sx "$tmp/$name.speech.wav" -e floating-point -b 32 "$tmp/$name.voice.wav" \
-    gain -6 highpass 70 equalizer 300 1.2q 2 \
+    "${VOICE_SHAPE[@]}" \
     silence 1 0.01 0.4% reverse silence 1 0.01 0.4% reverse pad 0.02 0.06
   finish "$name" "$tmp/$name.voice.wav" -3 0.005 0.04
 }
@@ -407,4 +473,4 @@ sx "$tmp/tune.wav" "$tmp/tune.wav" -e floating-point -b 32 "$tmp/tune2.wav" gain
 sx "$tmp/tune2.wav" -e floating-point -b 32 "$tmp/tune_loop.wav" trim "${MLEN}s" "${MLEN}s"
 finish_loop music "$tmp/tune_loop.wav" -10
 
-echo "make_sounds: wrote $(find "$out" -maxdepth 1 -name '*.ogg' | wc -l) clips to $out"
+echo "make_sounds: wrote $(find "$out" -maxdepth 1 -name '*.ogg' | wc -l) clips to $out (voices: $VOICE_ENGINE)"

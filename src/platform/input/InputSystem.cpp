@@ -55,8 +55,12 @@ bool canBeDragged(const GameObject& o) {
 
 void InputSystem::pointer(World& w) {
     auto& pending = w.pointer().pending();
+    bool dragMoved = false;
     while (!pending.empty()) {
         const PointerEvent e = pending.front();
+        // The drop waits a frame: contacts are found before pointer events, so a tool moved and
+        // released in one frame would otherwise be back at its start before it touched anything.
+        if (e.kind == PointerEvent::Kind::Release && dragMoved) break;
         pending.pop_front();
         switch (e.kind) {
             case PointerEvent::Kind::Press:
@@ -65,7 +69,7 @@ void InputSystem::pointer(World& w) {
             case PointerEvent::Kind::Move:
                 // A window reports many motions per frame; only where the pointer got to matters.
                 if (!pending.empty() && pending.front().kind == PointerEvent::Kind::Move) break;
-                move(w, e.position);
+                dragMoved = move(w, e.position) || dragMoved;
                 break;
             case PointerEvent::Kind::Release:
                 release(w, e.position);
@@ -85,13 +89,19 @@ void InputSystem::press(World& w, Vec2 at) {
     press_ = p;
 }
 
-void InputSystem::move(World& w, Vec2 at) {
+GameObject* InputSystem::draggedObject() const {
+    if (!press_ || !press_->dragging) return nullptr;
+    Component* handler = press_->dragHandler.get();
+    return handler ? &handler->gameObject() : nullptr;
+}
+
+bool InputSystem::move(World& w, Vec2 at) {
     w.pointer().setState(at, press_.has_value());
-    if (!press_) return;
+    if (!press_) return false;
     Component* handler = press_->dragHandler.get();
     if (!press_->dragging) {
         if (!handler || std::hypot(at.x - press_->start.x, at.y - press_->start.y) < kDragThreshold)
-            return;
+            return false;
         press_->dragging = true;
         if (live(handler))
             w.deliver("drag begin on " + handler->gameObject().path(),
@@ -99,9 +109,10 @@ void InputSystem::move(World& w, Vec2 at) {
     }
     // Looked up again: the drag-begin handler may have destroyed or disabled it.
     handler = press_ ? press_->dragHandler.get() : nullptr;
-    if (live(handler))
-        w.deliver("drag on " + handler->gameObject().path(),
-                  [&] { asDragHandler(handler)->onDrag(); });
+    if (!live(handler)) return false;
+    w.deliver("drag on " + handler->gameObject().path(),
+              [&] { asDragHandler(handler)->onDrag(); });
+    return true;
 }
 
 void InputSystem::release(World& w, Vec2 at) {

@@ -35,13 +35,17 @@ bool canBeDragged(const GameObject& o);
 
 // Plays the queued pointer events back in frame phase 3: press, drag begin, drag, drag end and
 // click. Handlers are looked up again at every event, so one that was disabled or hidden in the
-// meantime gets nothing, and a destroyed one is simply gone.
+// meantime gets nothing, and a destroyed one is simply gone. A release that comes in the same
+// frame as the drag move before it (a quick flick) waits for the next frame, so the contact step
+// sees the tool where it was dropped before the release sends it back.
 class InputSystem : public System {
   public:
     void pointer(World& world) override;
     // Whether a press is being held (by the window's pointer or a script).
     bool held() const { return press_.has_value(); }
     bool dragging() const { return press_ && press_->dragging; }
+    // The object whose drag handler is being dragged now, or nullptr.
+    GameObject* draggedObject() const;
 
   private:
     struct Press {
@@ -51,7 +55,8 @@ class InputSystem : public System {
         bool dragging = false;
     };
     void press(World& w, Vec2 at);
-    void move(World& w, Vec2 at);
+    // Returns whether a drag handler followed the pointer.
+    bool move(World& w, Vec2 at);
     void release(World& w, Vec2 at);
     std::optional<Press> press_;
 };

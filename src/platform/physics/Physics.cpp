@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/World.h"
+#include "platform/input/InputSystem.h"
 
 namespace tb {
 namespace {
@@ -27,6 +28,36 @@ Vec2 effectiveScale(const GameObject& o) {
 
 bool live(const GameObject& o) {
     return !o.destroyPending() && o.activeInHierarchy();
+}
+
+bool within(const GameObject& o, const GameObject* ancestor) {
+    for (const GameObject* p = &o; p; p = p->parent())
+        if (p == ancestor) return true;
+    return false;
+}
+
+// Sibling indexes from the root down, so that comparing two paths compares hierarchy order.
+std::vector<size_t> orderKey(const World& world, const GameObject& o) {
+    std::vector<size_t> key;
+    for (const GameObject* p = &o; p; p = p->parent()) {
+        const auto& siblings = p->parent() ? p->parent()->children() : world.roots();
+        size_t i = 0;
+        while (i < siblings.size() && siblings[i].get() != p) ++i;
+        key.push_back(i);
+    }
+    std::reverse(key.begin(), key.end());
+    return key;
+}
+
+// Which side of a contact runs its handlers first: the object in the player's hand, then the one
+// it was brought to; when neither is held, the one earlier in hierarchy order. Either side's rows
+// may hide the other, which then hears nothing, so the order is fixed rather than left to the
+// order Box2D happens to report.
+bool secondGoesFirst(const World& world, const GameObject& first, const GameObject& second,
+                     const GameObject* held) {
+    const bool firstHeld = within(first, held), secondHeld = within(second, held);
+    if (firstHeld != secondHeld) return secondHeld;
+    return orderKey(world, second) < orderKey(world, first);
 }
 
 }  // namespace
@@ -281,9 +312,18 @@ void PhysicsSystem::contacts(World& world) {
                           [&] { dynamic_cast<ContactHandler*>(c)->onContactBegin(theirs); });
         }
     };
+    const auto* input = world.system<InputSystem>();
     for (const auto& [a, b] : begun) {
-        deliverTo(a, b);
-        deliverTo(b, a);
+        const Collider2D* ca = a.get();
+        const Collider2D* cb = b.get();
+        const GameObject* held = input ? input->draggedObject() : nullptr;
+        if (ca && cb && secondGoesFirst(world, ca->gameObject(), cb->gameObject(), held)) {
+            deliverTo(b, a);
+            deliverTo(a, b);
+        } else {
+            deliverTo(a, b);
+            deliverTo(b, a);
+        }
     }
 }
 

@@ -111,11 +111,31 @@ struct WindowOptions {
     std::string title = "Tumblebrook";
 };
 
+// Registers SDL_Quit to run at exit, once: only it closes the last of SDL (its D-Bus connection
+// among them), whichever part of the program started SDL.
+void shutDownSdlAtExit();
+
+// Why this machine has no display to show a window on (an ssh session, a server), or empty when
+// it seems to have one. Asked before SDL starts its video, so it answers without the complaints
+// SDL's display probes print.
+std::string missingDisplay();
+// After SDL has started its video: why the driver it picked shows nothing (it fell back to its
+// offscreen or dummy driver that nobody asked for), or empty.
+std::string videoDriverWithoutDisplay();
+
+// Why a window could not be opened.
+struct WindowError {
+    std::string message;
+    bool noDisplay = false;  // nothing to show a window on at all, rather than a failing one
+};
+
 // The game's window and its renderer. Full screen covers the desktop, with the canvas
 // letterboxed and drawn at the display's own resolution.
 class Window {
   public:
-    // Opens the window; nullptr and a message when the display or renderer cannot be had.
+    // Opens the window; nullptr and why when the display or renderer cannot be had (the second
+    // form gives only the message).
+    static std::unique_ptr<Window> open(const WindowOptions& options, WindowError& error);
     static std::unique_ptr<Window> open(const WindowOptions& options, std::string& error);
     ~Window();
     Window(const Window&) = delete;

@@ -115,6 +115,18 @@ class WindowDisplayService : public DisplayService {
 }  // namespace
 
 std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& error) {
+    WindowError e;
+    auto w = open(options, e);
+    error = e.message;
+    return w;
+}
+
+std::unique_ptr<Window> Window::open(const WindowOptions& options, WindowError& failure) {
+    if (const std::string why = missingDisplay(); !why.empty()) {
+        failure = {"there is no display to show the game on (" + why + ")", true};
+        return nullptr;
+    }
+    std::string& error = failure.message;
     // The game itself decides when the screen must stay awake.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // Touch is read as touch; the mouse must not pretend to be a finger.
@@ -127,8 +139,13 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
         error = std::string("cannot open the display: ") + SDL_GetError();
         return nullptr;
     }
+    shutDownSdlAtExit();
     auto w = std::unique_ptr<Window>(new Window());
     w->videoStarted_ = true;
+    if (const std::string why = videoDriverWithoutDisplay(); !why.empty()) {
+        failure = {"there is no display to show the game on (" + why + ")", true};
+        return nullptr;  // the destructor stops the video again
+    }
     w->options_ = options;
     // Hidden until the first frame is drawn, so the start-up screen mode request does not flash
     // a window of the wrong size.

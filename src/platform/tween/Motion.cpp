@@ -13,7 +13,6 @@ namespace tb {
 
 void registerMotionComponents() {
     Registry& r = Registry::global();
-    const bool first = r.find("Animator") == nullptr;
     r.add<TweenRunner>("TweenRunner");
     r.add<BoxCollider2D>("BoxCollider2D");
     r.add<CircleCollider2D>("CircleCollider2D");
@@ -22,10 +21,8 @@ void registerMotionComponents() {
         .method("play", &ParticleSystem::play)
         .method("stop", &ParticleSystem::stop)
         .method("clear", &ParticleSystem::clear);
-    if (first) {
-        r.addContract("Animator", checkAnimator);
-        r.addContract("ParticleSystem", checkParticleSystem);
-    }
+    r.addContract("Animator", checkAnimator);
+    r.addContract("ParticleSystem", checkParticleSystem);
 }
 
 void installMotionSystems(World& world) {

@@ -117,6 +117,10 @@ TweenRequest TweenRequest::timer(float seconds, GameObject& target, std::string 
     return r.then(target, std::move(method));
 }
 TweenRequest& TweenRequest::then(GameObject& target, std::string method) {
+    // Callbacks are named by the game's code: one that nothing on the object answers is a typo.
+    if (!target.answers(method))
+        nameError("a tween callback " + method + ", which nothing on " + target.path() +
+                  " registers");
     callbackObject = Ref<GameObject>(&target);
     callback = std::move(method);
     return *this;
@@ -180,7 +184,11 @@ void TweenRunner::advance(World& world) {
     }
     if (anyDone) std::erase_if(tweens_, [](const Tween& t) { return t.finished; });
     // Callbacks run after the sweep: each may start or stop tweens on any object, this one too.
-    for (auto& [target, method] : due) {
+    for (auto& callback : due) {
+        // Named, not structured bindings: a lambda may not capture those before C++20's fix
+        // reached every compiler (clang 14 refuses).
+        const Ref<GameObject>& target = callback.first;
+        const std::string& method = callback.second;
         world.deliver("tween callback " + method, [&] {
             GameObject& receiver = *target;
             if (!receiver.sendMessage(method) && log::isVerbose())

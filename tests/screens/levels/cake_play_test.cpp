@@ -2,7 +2,7 @@
 // with the timeline its rules promise read frame by frame.
 #include <vector>
 
-#include "screens/cake_fixture.h"
+#include "screens/levels/CakeStages.h"
 
 using tbtest::CakeLevel;
 using tbtest::cakeStages;
@@ -30,12 +30,8 @@ TEST_F(CakeLevel, TheWholeLevelEndsWithThePanelTwoSecondsAfterTheDecoration) {
         "tray oven",  "bakingtray cake"};
     int64_t previous = 0;
     for (const std::string& c : expected) {
-        int64_t first = -1;
-        for (const auto& e : tb::Trace::global().events())
-            if (e.kind == "contact" && e.detail == c) {
-                first = e.frame;
-                break;
-            }
+        const size_t space = c.find(' ');
+        const int64_t first = firstContact(c.substr(0, space), c.substr(space + 1));
         EXPECT_GT(first, previous) << c;
         previous = first;
     }

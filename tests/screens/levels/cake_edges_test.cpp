@@ -1,7 +1,7 @@
 // The cake kitchen's edge cases that can hide faults: the spoon before the cocoa, a second touch
 // of the bowl within the second, two decorations, two presses of the oven button, the baked cake
 // before it is done, and a spoon whose scene data lacks its animation target.
-#include "screens/cake_fixture.h"
+#include "screens/levels/CakeStages.h"
 
 using tbtest::CakeLevel;
 using tbtest::cakeStages;
@@ -44,13 +44,8 @@ TEST_F(CakeLevel, ASecondTouchOfTheBowlWithinTheSecondRepeatsTheRowButHandsOverO
     // Onto the bowl, off it to the left, and onto it again, in one drag.
     dragAlong("flour", {bowl, {flour.x - 60, bowl.y - 40}, bowl});
     ASSERT_EQ(count("contact", "flour bowl"), 2);
-    int64_t first = -1;
-    for (const auto& e : tb::Trace::global().events())
-        if (e.kind == "contact" && e.detail == "flour bowl") {
-            first = e.frame;
-            break;
-        }
-    const int64_t second = g.lastFrame("contact", "flour bowl");
+    const int64_t first = firstContact("flour", "bowl");
+    const int64_t second = contact("flour", "bowl");
     ASSERT_LT(first, second);
     ASSERT_LT(second - first, 60);
     EXPECT_TRUE(shown("flourIn"));
@@ -122,7 +117,7 @@ TEST_F(CakeLevel, TheBakedCakeCannotBeCarriedBeforeTheBakeIsOver) {
     EXPECT_FALSE(imageOn("cake"));
     EXPECT_EQ(find("bakingtray").canvasCentre().x, home.x);
     EXPECT_EQ(find("bakingtray").canvasCentre().y, home.y);
-    ASSERT_TRUE(g.play("wait 0.6\ndrag bakingtray to cake"));
+    ASSERT_TRUE(g.play("wait 0.6\ntap closedoor\ndrag bakingtray to cake"));
     EXPECT_GT(contact("bakingtray", "cake"), 0);
     EXPECT_TRUE(imageOn("cake"));
 }
@@ -148,4 +143,13 @@ TEST_F(CakeLevel, ASpoonWithoutItsAnimationTargetEndsThatPourAndNothingElse) {
     ASSERT_TRUE(g.play("drag spoon to chocolatepowder"));
     EXPECT_TRUE(shown("spoonCocoa"));
     ASSERT_TRUE(g.play("tap homeButton\nexpect screen SELECTION"));
+}
+
+TEST_F(CakeLevel, FlourFlickedOntoTheBowlInOneFramePoursAsADragWould) {
+    ASSERT_TRUE(play("wait 4"));
+    flick("flour", "bowl");
+    EXPECT_GT(contact("flour", "bowl"), 0);
+    EXPECT_TRUE(shown("flourIn"));
+    EXPECT_FALSE(imageOn("flour"));
+    EXPECT_EQ(find("flour").anchoredPosition().x, tool("flour").startPosition.x);
 }

@@ -6,23 +6,17 @@
 
 #include "levels/Repairing.h"
 #include "platform/tween/Tween.h"
-#include "screens/frame_play.h"
-
-using tbtest::Game;
+#include "screens/levels/LevelPlay.h"
 
 namespace {
 
 // Half a second in frames: the stroke time and the delays of the nailing chain are counted in it.
 constexpr int64_t kHalfSecond = 30;
 
-class Doghouse : public ::testing::Test {
+class Doghouse : public tbtest::LevelPlay {
   protected:
     void SetUp() override {
-        g.boot();
-        ASSERT_TRUE(g.toSelection("John"));
-        ASSERT_TRUE(g.play("tap doghouseRepairing"));
-        g.step(120);
-        ASSERT_TRUE(g.play("expect screen LEVEL1"));
+        open("doghouseRepairing", "LEVEL1");
         g.step();
     }
 
@@ -33,31 +27,10 @@ class Doghouse : public ::testing::Test {
         for (const auto& n : level().nailSprites) shown += n->activeSelf() ? '1' : '0';
         return shown;
     }
-    tb::Vec3 at(const std::string& name) const { return g.find(name).worldPosition(); }
     static bool same(tb::Vec3 a, tb::Vec3 b) {
         return std::abs(a.x - b.x) < 1e-4f && std::abs(a.y - b.y) < 1e-4f;
     }
-    void stepTo(int64_t frame) {
-        ASSERT_LE(g.frame(), frame) << "the script ran past the frame to look at";
-        g.step(static_cast<int>(frame - g.frame()));
-    }
-    int count(const std::string& kind, const std::string& detail) const {
-        const auto all = g.events(kind);
-        return static_cast<int>(std::count(all.begin(), all.end(), detail));
-    }
-    // Whether a move tween of the object is under way (it moves from the next frame on).
-    bool moving(const std::string& name) const {
-        const auto* runner = g.find(name).findComponent<tb::TweenRunner>();
-        if (!runner) return false;
-        for (const tb::Tween& t : runner->tweens())
-            if (t.request.kind == tb::TweenKind::MoveTo && !t.finished) return true;
-        return false;
-    }
-    bool burstShown() const {
-        for (auto& r : g.h.world().roots())
-            if (r->name() == "burst_star" && !r->destroyPending()) return true;
-        return false;
-    }
+    bool burstShown() const { return LevelPlay::burstShown("burst_star"); }
 
     // From the opening to the hammer waiting in the popup; returns the plank's contact frame.
     int64_t toHammer() {
@@ -83,8 +56,6 @@ class Doghouse : public ::testing::Test {
         toHammer();
         stepTo(nailAll() + 228);
     }
-
-    Game g;
 };
 
 TEST_F(Doghouse, TheRulesNamesAloneMendTheHouseAndTheDoneCardComesTwoSecondsAfterTheLastSpot) {

@@ -1,0 +1,18 @@
+# Makes DST an exact copy of SRC: changed files are copied, files gone from SRC are removed.
+# usage: cmake -DSRC=folder -DDST=folder -P SyncFolder.cmake
+if(NOT IS_DIRECTORY "${SRC}")
+  message(FATAL_ERROR "SyncFolder: no folder ${SRC}")
+endif()
+file(GLOB_RECURSE wanted RELATIVE "${SRC}" "${SRC}/*")
+if(IS_DIRECTORY "${DST}")
+  file(GLOB_RECURSE present RELATIVE "${DST}" "${DST}/*")
+  list(REMOVE_ITEM present ${wanted})
+  foreach(stale IN LISTS present)
+    file(REMOVE "${DST}/${stale}")
+  endforeach()
+endif()
+foreach(f IN LISTS wanted)
+  get_filename_component(parent "${DST}/${f}" DIRECTORY)
+  file(MAKE_DIRECTORY "${parent}")
+  file(COPY_FILE "${SRC}/${f}" "${DST}/${f}" ONLY_IF_DIFFERENT)
+endforeach()

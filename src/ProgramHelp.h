@@ -1,0 +1,31 @@
+#pragma once
+// What the program tells the person starting it beyond its options: where it keeps its files,
+// and how to run it when there is no display to show it on.
+#include <string>
+
+#include "platform/Paths.h"
+#include "platform/Prefs.h"
+
+// The files named by --help, where the XDG rules put them for this user right now.
+inline std::string filesHelp() {
+    const auto cache = tb::cacheDir();
+    return "files:\n"
+           "  progress and settings  " +
+           tb::PrefStore::defaultFile().string() +
+           "\n"
+           "                         (the chosen character and the finished levels;\n"
+           "                         under $XDG_DATA_HOME, else ~/.local/share)\n"
+           "  caches                 " +
+           (cache.empty() ? std::string("none (neither XDG_CACHE_HOME nor HOME is set)")
+                          : cache.string()) +
+           "\n"
+           "                         (safe to delete, rebuilt when needed;\n"
+           "                         under $XDG_CACHE_HOME, else ~/.cache)\n";
+}
+
+// The one line for a start with nothing to show a window on (an ssh session, a server).
+inline std::string noDisplayLine(const std::string& reason) {
+    return "tumblebrook: " + reason +
+           "; start it from a desktop session, or play a script without a window: "
+           "tumblebrook --headless --script FILE\n";
+}

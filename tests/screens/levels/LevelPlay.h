@@ -1,0 +1,69 @@
+#pragma once
+// One fixture for every level's tests: the level reached from the real start scene through real
+// taps, played on by script lines and by hand-made pointer paths, with the trace read by frame.
+// A level's test derives from LevelPlay and calls open() in its SetUp.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/input/InputSystem.h"
+#include "platform/tween/Tween.h"
+#include "screens/frame_play.h"
+#include "toolkit/ActionManager.h"
+#include "toolkit/ApplicatorListener.h"
+
+namespace tbtest {
+
+class LevelPlay : public ::testing::Test {
+  protected:
+    // From the start scene: `character` chosen, the level of selection button `key` opened and
+    // its screen `screen` up. `start` becomes the frame the level's components start in.
+    void open(const std::string& key, const std::string& screen,
+              const std::string& character = "John");
+
+    ::testing::AssertionResult play(const std::string& script) { return g.play(script); }
+    // Steps until frame `frame`. Being past it already is a failure of the test (a script ran
+    // longer than the moment to look at), reported with both frames.
+    void stepTo(int64_t frame);
+
+    tb::GameObject& find(const std::string& name) const { return g.find(name); }
+    bool shown(const std::string& name) const { return g.find(name).activeInHierarchy(); }
+    bool draggable(const std::string& name) const { return tb::canBeDragged(g.find(name)); }
+    // Whether the object carries an enabled component of that registered class.
+    bool enabled(const std::string& name, const char* className) const;
+    bool imageOn(const std::string& name) const;
+    // The alpha byte of the object's image colour.
+    int alpha(const std::string& name) const;
+    ApplicatorListener& tool(const std::string& name) const;
+
+    // The frame of the first or latest contact of that tool with that target, or -1.
+    int64_t firstContact(const std::string& tool, const std::string& target) const;
+    int64_t contact(const std::string& tool, const std::string& target) const;
+    int64_t click(const std::string& name) const { return g.lastFrame("click", name); }
+    // How many events of that kind and detail the trace holds.
+    int count(const std::string& kind, const std::string& detail) const;
+    // The cues of one frame, in order.
+    std::vector<std::string> cuesAt(int64_t frame) const { return g.events("cue", frame); }
+
+    // Presses at the centre of `name`, moves through the canvas points in steps of a few pixels
+    // and lets go: a drag along a path of its own, not the script's straight line.
+    void dragAlong(const std::string& name, const std::vector<tb::Vec2>& path);
+    // A child's flick: press, move onto `target` and release, all in one frame; then the frame
+    // in which the drop lands.
+    void flick(const std::string& name, const std::string& target);
+
+    // Whether a root object of that name (a particle burst) is alive.
+    bool burstShown(const std::string& name) const;
+    // Whether a move tween of the object is under way.
+    bool moving(const std::string& name) const;
+    tb::Vec3 at(const std::string& name) const { return g.find(name).worldPosition(); }
+
+    Game g;
+    int64_t start = 0;
+
+  private:
+    void send(tb::PointerEvent::Kind kind, tb::Vec2 at, bool step = true);
+};
+
+}  // namespace tbtest
