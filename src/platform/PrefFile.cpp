@@ -66,9 +66,11 @@ SavedValues parseSavedValues(std::string_view text) {
     nlohmann::json j;
     try {
         j = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
+        // A syntax error, or a number too large for a double (1e999), which the parser reports
+        // as another kind of error.
         std::string what = e.what();
-        if (auto p = what.find("parse error"); p != std::string::npos) what = what.substr(p);
+        if (auto p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);
         r.broken = "it is not valid JSON: " + what;
         return r;
     }

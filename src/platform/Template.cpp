@@ -487,6 +487,11 @@ const Template& TemplateLibrary::parse(const std::string& name, const std::strin
         std::string what = e.what();
         if (auto p = what.find("syntax error"); p != std::string::npos) what = what.substr(p);
         throw LoadError(name + ":" + lineAndColumn(text, e.byte) + ": " + what);
+    } catch (const json::exception& e) {
+        // The parser throws other errors too: a number too large for a double (1e999).
+        std::string what = e.what();
+        if (auto p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);
+        throw LoadError(name + ": " + what);
     }
     auto t = std::make_unique<Template>();
     t->file_ = name;

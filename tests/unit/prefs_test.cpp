@@ -44,7 +44,9 @@ TEST(Prefs, AFileThatIsNotAnObjectOfNumbersIsSetAsideAndTheStoreStartsEmpty) {
     const std::string tooLarge = "{\"John\": 1, \"pad\": \"" + std::string(1 << 20, 'x') + "\"}";
     for (const std::string& content :
          {std::string("{not json"), std::string("[1,2]"), std::string("7"),
-          std::string("{\"John\": 1} trailing"), std::string(""), tooLarge}) {
+          std::string("{\"John\": 1} trailing"), std::string(""),
+          // A number too large for a double: the JSON parser throws another kind of error.
+          std::string("{\"John\": 1, \"x\": 1e999}"), tooLarge}) {
         SCOPED_TRACE(content.substr(0, 30));
         TempDir dir;
         const auto file = dir / "prefs.json";
