@@ -30,46 +30,13 @@ int checkRequiredFiles(TemplateLibrary& library, std::ostream& out) {
     return problems;
 }
 
-int checkTemplates(TemplateLibrary& library, const std::vector<std::string>& files,
-                   std::ostream& out) {
+int checkTemplates(TemplateLibrary& library, const std::vector<std::string>& files, std::ostream& out) {
     int problems = 0;
     for (const std::string& file : files) {
-        const Template* t = nullptr;
         try {
-            t = &library.load(file);
+            problems += checkTemplate(library, library.load(file), out);
         } catch (const LoadError& e) {
             report(out, problems, e.what());
-            continue;
-        }
-        // A scratch world: the copy sits under a hidden holder, so nothing wakes or starts.
-        World scratch;
-        scratch.platform().templates = &library;
-        GameObject& holder = scratch.createObject("check");
-        holder.setActive(false);
-        GameObject& copy = scratch.instantiate(*t, &holder);
-        scratch.forEachObject([&](GameObject& o) {
-            for (auto& c : o.components()) {
-                const auto* checks = Registry::global().contracts(c->classInfo().name);
-                if (!checks) continue;
-                for (const auto& check : *checks) {
-                    auto say = [&](std::string message) {
-                        report(out, problems,
-                               file + ": object " + o.path().substr(holder.name().size() + 1) +
-                                   ": " + c->classInfo().name + ": " + message);
-                    };
-                    try {
-                        check(*c, say);
-                    } catch (const MissingReference& e) {
-                        say(std::string("missing: ") + e.what());
-                    }
-                }
-            }
-        });
-        for (const auto& check : Registry::global().screenChecks()) {
-            check(copy, [&](std::string message) {
-                out << file << ": " << message << "\n";
-                ++problems;
-            });
         }
     }
     return problems;
@@ -82,6 +49,37 @@ int summarise(std::ostream& out, size_t templates, int problems) {
 }
 
 }  // namespace
+
+int checkTemplate(TemplateLibrary& library, const Template& t, std::ostream& out) {
+    int problems = 0;
+    // A scratch world: the copy sits under a hidden holder, so nothing wakes or starts.
+    World scratch;
+    scratch.platform().templates = &library;
+    GameObject& holder = scratch.createObject("check");
+    holder.setActive(false);
+    GameObject& copy = scratch.instantiate(t, &holder);
+    scratch.forEachObject([&](GameObject& o) {
+        for (auto& c : o.components()) {
+            const auto* checks = Registry::global().contracts(c->classInfo().name);
+            if (!checks) continue;
+            for (const auto& check : *checks) {
+                auto say = [&](std::string message) {
+                    report(out, problems,
+                           t.file() + ": object " + o.path().substr(holder.name().size() + 1) +
+                               ": " + c->classInfo().name + ": " + message);
+                };
+                try {
+                    check(*c, say);
+                } catch (const MissingReference& e) {
+                    say(std::string("missing: ") + e.what());
+                }
+            }
+        }
+    });
+    for (const auto& check : Registry::global().screenChecks())
+        check(copy, [&](std::string message) { report(out, problems, t.file() + ": " + message); });
+    return problems;
+}
 
 int checkAssets(TemplateLibrary& library, std::ostream& out) {
     const auto files = library.allTemplateFiles();
