@@ -156,23 +156,7 @@ int runHeadless(const Options& o, const std::filesystem::path& assets) {
     session.loadStartScene();
     // The first frame shows the launch screen, so a script starts on the main menu.
     session.world().step();
-    runner.setFrameGuard([] {
-        if (const int signal = tb::stopSignal())
-            throw tb::ScriptStopped("tumblebrook: stopped by " + tb::signalName(signal),
-                                    tb::stoppedStatus(signal));
-    });
-    const int status = runner.run(script->stream(), std::cerr);
-    if (const int signal = tb::stopSignal(); signal && status == 0) {
-        std::fprintf(stderr, "tumblebrook: stopped by %s while waiting for a script line\n",
-                     tb::signalName(signal).c_str());
-        return tb::stoppedStatus(signal);
-    }
-    if (!script->readError().empty()) {
-        std::fprintf(stderr, "tumblebrook: --script: cannot read \"%s\": %s\n", o.script->c_str(),
-                     script->readError().c_str());
-        return 2;
-    }
-    return status;
+    return tb::playScriptFile(runner, *script, *o.script, std::cerr);
 }
 
 // The window mode: the fixed 60 Hz clock is stepped from real time, and the frame is drawn once

@@ -140,8 +140,8 @@ std::optional<FileLock> FileLock::take(const std::filesystem::path& lockFile,
                                        bool* busy) {
     if (busy) *busy = false;
     // O_NONBLOCK: whatever sits at the lock file's path, opening it must not wait.
-    const int fd =
-        ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644);
+    const int fd = ::open(lockFile.c_str(),
+                          O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW, 0644);
     if (fd < 0) {
         error = "cannot open the lock file " + lockFile.string() + ": " + std::strerror(errno);
         return std::nullopt;

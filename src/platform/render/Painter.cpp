@@ -380,8 +380,9 @@ struct Painter::Impl {
                 SDL_FreeSurface(j->surface);
                 j->surface = nullptr;
             } else {
-                log::warningOnce("cannot rasterise the picture \"" + j->d->image->sprite + "\" at " +
-                                 std::to_string(j->askW) + " x " + std::to_string(j->askH));
+                // Said once per picture, not per size: a growing picture asks for a new size
+                // every frame.
+                log::warningOnce("cannot rasterise the picture \"" + j->d->image->sprite + "\"");
             }
             ++stats->rasterised;
         }

@@ -10,6 +10,7 @@
 #include <streambuf>
 
 #include "platform/StopSignals.h"
+#include "platform/script/ScriptRunner.h"
 
 namespace tb {
 
@@ -73,6 +74,27 @@ std::unique_ptr<ScriptFile> ScriptFile::open(const std::string& path, std::strin
         return nullptr;
     }
     return std::unique_ptr<ScriptFile>(new ScriptFile(std::make_unique<Buffer>(fd)));
+}
+
+int playScriptFile(ScriptRunner& runner, ScriptFile& script, const std::string& path,
+                   std::ostream& err) {
+    runner.setFrameGuard([] {
+        if (const int signal = stopSignal())
+            throw ScriptStopped("tumblebrook: stopped by " + signalName(signal),
+                                stoppedStatus(signal));
+    });
+    const int status = runner.run(script.stream(), err);
+    if (const int signal = stopSignal(); signal && status == 0) {
+        err << "tumblebrook: stopped by " << signalName(signal)
+            << " while waiting for a script line\n";
+        return stoppedStatus(signal);
+    }
+    if (!script.readError().empty()) {
+        err << "tumblebrook: --script: cannot read \"" << path << "\": " << script.readError()
+            << "\n";
+        return 2;
+    }
+    return status;
 }
 
 }  // namespace tb

@@ -3,9 +3,12 @@
 // terminal (`--script /dev/stdin`) read as its lines come. A stop signal ends the wait for a line.
 #include <istream>
 #include <memory>
+#include <ostream>
 #include <string>
 
 namespace tb {
+
+class ScriptRunner;
 
 class ScriptFile {
   public:
@@ -25,5 +28,12 @@ class ScriptFile {
     std::unique_ptr<Buffer> buffer_;
     std::istream stream_;
 };
+
+// Plays a script file to its end, as the headless program does, and returns the run's exit
+// status: the runner's (0, or 1 after a failed line), 128 + the signal when SIGTERM or SIGINT
+// stopped it (between two frames, or while it waited for a line), 2 when the file could not be
+// read to its end. `path` names the file in messages.
+int playScriptFile(ScriptRunner& runner, ScriptFile& script, const std::string& path,
+                   std::ostream& err);
 
 }  // namespace tb
