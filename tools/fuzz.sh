@@ -29,6 +29,10 @@ for t in "${targets[@]}"; do
   options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
            -artifact_prefix="$findings/$t-")
   [[ -f "tests/fuzz/$t.dict" ]] && options+=(-dict="tests/fuzz/$t.dict")
+  # The script target keeps one game for the whole run, which looks to libFuzzer like a leak
+  # after every input: its leak check would take half the time and mean nothing. Leaks are still
+  # reported when the run ends.
+  [[ "$t" == script ]] && options+=(-detect_leaks=0)
   echo "fuzz_$t: $seconds s" >&2
   "build/fuzz/fuzz_$t" "${options[@]}" "$work/$t" "$corpus" 2>"$work/$t.log" || {
     tail -n 60 "$work/$t.log" >&2

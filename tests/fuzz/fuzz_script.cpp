@@ -1,6 +1,7 @@
 // Fuzzes the headless script language: any text as a script, run against the real game (one
 // session for the whole run, as a long scripted playthrough would be). Each input may run a few
-// seconds of simulated time; a script line may fail, never crash the game.
+// seconds of simulated time; a script line may fail, never crash the game. Run it with
+// -detect_leaks=0: the game it keeps between inputs is not a leak (tools/fuzz.sh does this).
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
