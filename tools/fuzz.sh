@@ -4,8 +4,6 @@
 # with a non-zero status and is kept under build/fuzz/findings/.
 #
 #   tools/fuzz.sh [SECONDS] [TARGET...]    (default: 20 seconds each for scene, save and script)
-#
-# JOBS limits the build's parallel jobs (default: every core).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -15,7 +13,9 @@ targets=("$@")
 [[ ${#targets[@]} -eq 0 ]] && targets=(scene save script)
 bash tools/deps.sh --with-clang
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "${JOBS:-$(nproc)}"
+jobs=$(nproc)
+((jobs > 6)) && jobs=6
+cmake --build --preset fuzz -j "$jobs"
 findings="build/fuzz/findings"
 mkdir -p "$findings"
 work="$(mktemp -d)"
