@@ -62,7 +62,7 @@ struct Options {
 std::string usage() {
     char buf[4096];
     std::snprintf(buf, sizeof buf, kUsageHead, tb::kDefaultStoreHost);
-    return buf + filesHelp();
+    return buf + filesHelp() + exitStatusHelp();
 }
 
 [[noreturn]] void usageError(const std::string& message) {
