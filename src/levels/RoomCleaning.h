@@ -1,6 +1,7 @@
 #pragma once
 // The room level's script. The frame comes from LevelController; the level is finished when the
-// dust layer is gone, which the script tests every frame.
+// dust layer is gone, which the script tests every frame. The litter, the bag, the towels and
+// the cloth move through the tools' rows in RoomCleaning_rows.
 #include "levels/LevelController.h"
 #include "toolkit/Tweens.h"
 
@@ -11,7 +12,7 @@ class RoomCleaning : public LevelController,
     RoomCleaning() : LevelController(GameScene::LEVEL5) {}
     void fields(tb::Fields& f) override;
 
-    // A burst at the centre of the screen.
+    // A burst at the centre of the screen; the cloth's last stroke calls it.
     void levelParticle();
 
     tb::Ref<tb::GameObject> Lock;
@@ -24,4 +25,5 @@ class RoomCleaning : public LevelController,
     void everyFrame() override;
 };
 
+// Registers the level: its script, its rows and the bag's routine, its scene contract.
 void registerRoomCleaning();

@@ -1,6 +1,8 @@
 #pragma once
-// The dinner table level's script. The frame comes from LevelController; the cover, spoon, glass,
-// plate and candle steps are this level's own.
+// The dinner table level's script. The frame comes from LevelController; the variant buttons that
+// choose the cover, the spoons and the glasses, and the done buttons that close one stage and
+// open the next, are this level's own. The chairs, the dishes and the place settings move through
+// the tools' rows in dinnerTime_rows.
 #include "levels/LevelController.h"
 #include "toolkit/Tweens.h"
 
@@ -23,8 +25,14 @@ class dinnerTime : public LevelController, public LevelShortcuts {
     tb::Ref<tb::GameObject> Lock;
 
   protected:
-    // The cover lifts and the order cue tells the child what to lay first.
+    // The cover lifts and the order cue tells the child what to do.
     void unlock() override;
+
+  private:
+    friend void registerDinnerTime();
+    // A variant button: item `i` of its set shows and the other three hide, then a burst.
+    void choose(const std::vector<tb::Ref<tb::GameObject>>& set, size_t i);
 };
 
+// Registers the level: its script, its buttons, its rows and its scene contract.
 void registerDinnerTime();

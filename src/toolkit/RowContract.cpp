@@ -1,5 +1,7 @@
 #include "toolkit/RowContract.h"
 
+#include <algorithm>
+
 #include "toolkit/RowEffects.h"
 
 tb::GameObject* RowCheck::field(const ApplicatorListener& tool, const ToolField& f) {
@@ -42,7 +44,12 @@ void RowCheck::method(const ApplicatorListener& tool, const std::string& name) {
 }
 
 std::string RowCheck::toolName(const ApplicatorListener& tool) const {
-    return "tool " + tool.gameObject().name();
+    // Several tools may share a name (eight pieces of litter): say which, as scripts do (#n).
+    const tb::GameObject& o = tool.gameObject();
+    const auto same = expect_.allNamed(o.name());
+    if (same.size() < 2) return "tool " + o.name();
+    const auto at = std::find(same.begin(), same.end(), &o) - same.begin();
+    return "tool " + o.name() + "#" + std::to_string(at + 1);
 }
 
 std::string RowCheck::objectName(const tb::GameObject& o) const {

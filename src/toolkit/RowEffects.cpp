@@ -276,6 +276,19 @@ Effect cue(void (SoundManager::*play)()) {
     return [=](ApplicatorListener&, tb::GameObject&) { (SoundManager::instance().*play)(); };
 }
 
+namespace {
+
+// A step reached by name: it must be registered, and what it declared it needs counts too (the
+// registered steps are looked up when --check runs, after every level has registered its own).
+Needs calledByName(std::string name) {
+    return ofTool([name = std::move(name)](const ApplicatorListener& t, RowCheck& check) {
+        check.method(t, name);
+        if (const Needs* n = toolStepNeeds(name); n && n->ofTool) n->ofTool(t, check);
+    });
+}
+
+}  // namespace
+
 Effect start(std::string routine) {
     return {[=](ApplicatorListener& self, tb::GameObject&) {
                 const auto& methods = self.classInfo().methods;
@@ -287,15 +300,12 @@ Effect start(std::string routine) {
                 }
                 it->second(self);
             },
-            ofTool([=](const ApplicatorListener& t, RowCheck& check) {
-                check.method(t, routine);
-                if (const Needs* n = toolStepNeeds(routine); n && n->ofTool) n->ofTool(t, check);
-            })};
+            calledByName(routine)};
 }
 
 Effect later(std::string method, double seconds) {
     return {[=](ApplicatorListener& self, tb::GameObject&) { self.invoke(method, seconds); },
-            ofTool([=](const ApplicatorListener& t, RowCheck& check) { check.method(t, method); })};
+            calledByName(method)};
 }
 
 // ---------------------------------------------------------------- conditions

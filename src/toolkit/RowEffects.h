@@ -107,6 +107,7 @@ Effect cue(void (SoundManager::*play)());
 // Starts a timed routine of the tool reached by name (see ToolRoutines.h).
 Effect start(std::string routine);
 // Calls a method of the tool by name after `seconds`; still delivered if the tool was hidden.
+// Both this and start() pass on to --check what the registered step needs of the scene.
 Effect later(std::string method, double seconds);
 // Calls a method of the running level script through its class-wide instance.
 template <class Script>

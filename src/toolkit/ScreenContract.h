@@ -23,6 +23,14 @@ class ScreenContract {
     // Reports an array that is shorter than `count` or has empty items among its first `count`.
     void objects(const char* field, const std::vector<tb::Ref<tb::GameObject>>& list, size_t count);
     void templ(const char* field, tb::TemplateRef t);
+    // The component a field names (a particle system, an audio source), or nullptr after
+    // reporting that it names none; `kind` words the report ("particle system").
+    template <class T>
+    T* component(const char* field, const tb::Ref<T>& ref, const char* kind) {
+        T* c = ref.get();
+        if (!c) fail(std::string("field \"") + field + "\" names no " + kind);
+        return c;
+    }
     // The first component of a registered class, or nullptr after reporting it missing.
     tb::Component* hasComponent(const tb::GameObject& o, const char* className,
                                 const std::string& what);

@@ -473,4 +473,10 @@ sx "$tmp/tune.wav" "$tmp/tune.wav" -e floating-point -b 32 "$tmp/tune2.wav" gain
 sx "$tmp/tune2.wav" -e floating-point -b 32 "$tmp/tune_loop.wav" trim "${MLEN}s" "${MLEN}s"
 finish_loop music "$tmp/tune_loop.wav" -10
 
+# Each level's own sounds (assets/sound/<level>_*.ogg) come from a script of its own beside this
+# one, in level order.
+for level in fridge dinner planting room dog toilet dishes; do
+  if [[ -f "$here/$level.sh" ]]; then bash "$here/$level.sh"; fi
+done
+
 echo "make_sounds: wrote $(find "$out" -maxdepth 1 -name '*.ogg' | wc -l) clips to $out (voices: $VOICE_ENGINE)"

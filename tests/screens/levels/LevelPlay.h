@@ -27,6 +27,10 @@ class LevelPlay : public ::testing::Test {
     // longer than the moment to look at), reported with both frames.
     void stepTo(int64_t frame);
 
+    // Objects are named as scripts name them ("dirt#3", "tag:garbage#2", "bowl/0") and counted
+    // like `expect` counts them: hidden ones too. So with eight tools named "dirt", "dirt" is the
+    // first even once it has been used and hidden; name the one meant with #n. tool(), flick()
+    // and the queries below take names the same way.
     tb::GameObject& find(const std::string& name) const { return g.find(name); }
     bool shown(const std::string& name) const { return g.find(name).activeInHierarchy(); }
     bool draggable(const std::string& name) const { return tb::canBeDragged(g.find(name)); }

@@ -1,0 +1,86 @@
+#pragma once
+// The dinner table reached from the real start scene through real taps, and the level's course as
+// script stages, so each test plays exactly as far as it needs and reads the trace by frame.
+#include <string>
+#include <vector>
+
+#include "levels/dinnerTime.h"
+#include "screens/levels/LevelPlay.h"
+
+namespace tbtest {
+
+// The level from the opening to the glasses' done button, one stage per thing the child does,
+// using only the names and tags the rules use. A dish slides in from the kitchen in 0.7 s once
+// the step before it is done, so the stage that brings one waits for it.
+inline const std::vector<std::string>& dinnerStages() {
+    static const std::vector<std::string> stages = {
+        "wait 4\n",
+        "drag tag:chair to tag:table\ndrag tag:chair to tag:table\n"
+        "drag tag:chair to tag:table\ndrag tag:chair to tag:table\n",
+        "tap cover3\ntap coverdoneButton\nwait 1\n",
+        "drag candle to candleMark\nwait 1\n",
+        "drag champagne to champagneMark\nwait 1\n",
+        "drag soup to soupMark\nwait 1\n",
+        "drag salad to saladMark\n",
+        "drag plate to plate\ndrag plate to plate\ndrag plate to plate\ndrag plate to plate\n"
+        "tap platedoneButton\n",
+        "tap spoon2\ndrag spoon to spoon\ndrag spoon to spoon\ndrag spoon to spoon\n"
+        "drag spoon to spoon\ntap spoondoneButton\n",
+        "tap glass4\ndrag glass to glass\ndrag glass to glass\ndrag glass to glass\n"
+        "drag glass to glass\ntap glassdoneButton\n",
+    };
+    return stages;
+}
+
+// Stage indexes, for tests that stop part way.
+enum DinnerStage {
+    kOpening,
+    kChairs,
+    kCover,
+    kCandle,
+    kChampagne,
+    kSoup,
+    kSalad,
+    kPlates,
+    kSpoons,
+    kGlasses,
+};
+
+class DinnerLevel : public LevelPlay {
+  protected:
+    void SetUp() override { open("dinnerTime", "LEVEL3"); }
+
+    // Plays the stages before `stage`.
+    ::testing::AssertionResult playUntil(int stage) {
+        std::string script;
+        for (int i = 0; i < stage; ++i) script += dinnerStages()[static_cast<size_t>(i)];
+        return g.play(script);
+    }
+
+    dinnerTime& level() const { return find("level3").getComponent<dinnerTime>(); }
+    // Script names that say exactly which object of a shared name is meant: place i (1..4) of a
+    // kind ("plate", "spoon", "glass") is that child of its mark, and a tool is the child of its
+    // stage's panel.
+    static std::string place(const std::string& kind, int i) {
+        std::string name = kind == "plate"   ? "PlateMark/"
+                           : kind == "spoon" ? "SpoonMark/"
+                                             : "glassMark/";
+        name += std::to_string(i - 1);
+        return name;
+    }
+    // The tool of a kind; `variant` (1..4) picks one of the four spoons or glasses.
+    std::string tool(const std::string& kind, int variant = 1) const {
+        const std::string grid = kind == "plate"   ? "PlatesGrid"
+                                 : kind == "spoon" ? "SpoonGrid"
+                                                   : "GlassGrid";
+        const tb::GameObject& panel = find(grid);
+        int seen = 0;
+        for (size_t i = 0; i < panel.childCount(); ++i)
+            if (panel.child(i).name() == kind && ++seen == variant)
+                return grid + "/" + std::to_string(i);
+        ADD_FAILURE() << grid << " has no " << kind << " " << variant;
+        return grid;
+    }
+};
+
+}  // namespace tbtest
