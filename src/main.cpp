@@ -75,7 +75,7 @@ Options parse(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto value = [&](const char* name) -> std::string {
-            if (i + 1 >= argc || std::strncmp(argv[i + 1], "--", 2) == 0)
+            if (i + 1 >= argc || std::strncmp(argv[i + 1], "--", 2) == 0 || argv[i + 1][0] == '\0')
                 usageError(std::string(name) + " needs a value");
             return argv[++i];
         };

@@ -136,7 +136,8 @@ TEST(Program, BadArgumentsPrintUsageAndExitTwo) {
           std::string("--assets /nonexistent --check"), "--headless --script " + dir.path().string(),
           std::string("--headless --script /nonexistent/script.txt"), std::string("--quit-after inf"),
           std::string("--quit-after nan"), std::string("--quit-after 1e400"), std::string("--quit-after -1"),
-          std::string("--quit-after 0"), std::string("--quit-after 1e12"), std::string("--quit-after 5s")}) {
+          std::string("--quit-after 0"), std::string("--quit-after 1e12"), std::string("--quit-after 5s"),
+          std::string("--headless --prefs '' --script x.txt")}) {
         const auto r = runProgram(args, kWithin20s);
         EXPECT_EQ(r.status, 2) << args;
         EXPECT_NE(r.err.find("tumblebrook"), std::string::npos) << args;
