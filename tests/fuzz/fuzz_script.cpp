@@ -1,8 +1,8 @@
 // Fuzzes the headless script language: any text as a script, run against the real game (one
-// session for the whole run, as a long scripted playthrough would be, so inputs one after another
-// reach the levels). Each input may run four seconds of simulated time: frames are most of the
-// cost, and a longer budget only makes each input slower. A script line may fail, never crash the
-// game. Run it with
+// session for the whole run, as a long scripted playthrough would be). Each input may run one
+// second of simulated time: frames are nearly all the cost of an input, and since the game and
+// its routines carry on from one input to the next, a short budget still reaches every screen.
+// A script line may fail, never crash the game. Run it with
 // -detect_leaks=0: the game it keeps between inputs is not a leak (tools/fuzz.sh does this).
 #include <cstddef>
 #include <cstdint>
@@ -17,8 +17,8 @@
 
 namespace {
 
-// Frames one input may run: enough for a few taps, drags and a screen change.
-constexpr int64_t kFrameBudget = 240;
+// Frames one input may run: a few taps and drags.
+constexpr int64_t kFrameBudget = 60;
 
 struct Game {
     Game() {
