@@ -1,45 +1,28 @@
 // Drawing costs, against these targets (medians, on a machine with no GPU, under Xvfb):
 //   - a frame of a full-screen background plus 60 sprites of 128 px, 10 of them rotating and 10
 //     fading: under 8 ms with SDL's software renderer, under 3 ms with the OpenGL one;
-//   - no SVG rasterised in a steady frame (counter "rasterised", per frame);
-//   - program start to the first drawn frame under 200 ms;
-//   - peak memory of the window mode with the software renderer under 64 MiB.
+//   - no SVG rasterised in a steady frame (counter "rasterised", per frame).
+// Start-up, level entry and peak memory are in startup_bench.cpp, against the SDL2 reference.
 // The window benchmarks need a display (DISPLAY set, e.g. Xvfb) and skip without one; the
 // off-screen frame needs none.
-//   xvfb-run -s "-screen 0 1024x768x24" build/release/tumblebrook_bench
-//       --benchmark_filter='Frame|Start|Peak' --benchmark_repetitions=5
+//   xvfb-run -a -s "-screen 0 1024x768x24" build/release/tumblebrook_bench
+//       --benchmark_filter='Offscreen|Window' --benchmark_repetitions=5
 #include <SDL.h>
 #include <benchmark/benchmark.h>
-#include <poll.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "Game.h"
+#include "Programs.h"
 #include "platform/Engine.h"
 #include "platform/Session.h"
 #include "platform/render/Render.h"
 
-extern char** environ;
-
 namespace {
-
-std::filesystem::path exeDir() {
-    return std::filesystem::canonical("/proc/self/exe").parent_path();
-}
-
-std::filesystem::path assets() {
-    if (auto found = tb::findAssetsDir(exeDir() / "tumblebrook_bench")) return *found;
-    return "assets";
-}
 
 // The benchmark screen: a full-screen background and 60 sprites of 128 px in a grid; sprites
 // 0-9 turn a little every frame and 10-19 fade in and out.
@@ -96,7 +79,7 @@ void reportStats(benchmark::State& state, const tb::PaintStats& s, int rasterise
 
 // The frame drawn off-screen with SDL's software renderer: no display needed, no present.
 void FrameOffscreenSoftware(benchmark::State& state) {
-    BenchScreen screen(assets());
+    BenchScreen screen(bench::assets());
     SDL_Surface* target =
         SDL_CreateRGBSurfaceWithFormat(0, 1024, 768, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
@@ -128,7 +111,7 @@ void FrameWindow(benchmark::State& state, tb::RendererKind kind) {
         state.SkipWithError("no display (run under Xvfb)");
         return;
     }
-    BenchScreen screen(assets());
+    BenchScreen screen(bench::assets());
     tb::WindowOptions wo;
     wo.windowed = true;
     wo.renderer = kind;
@@ -160,112 +143,5 @@ void FrameWindow(benchmark::State& state, tb::RendererKind kind) {
 }
 BENCHMARK_CAPTURE(FrameWindow, software, tb::RendererKind::Software)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(FrameWindow, opengl, tb::RendererKind::OpenGL)->Unit(benchmark::kMillisecond);
-
-// Runs the game in the window mode and reads its own report of the first frame; the time is
-// taken from before the program is started.
-struct Run {
-    double firstFrameMs = -1;
-    double peakMiB = -1;
-    std::string output;  // what the game printed
-};
-
-Run runGame(const std::vector<std::string>& extra) {
-    Run result;
-    const std::string program = (exeDir() / "tumblebrook").string();
-    const std::string prefs =
-        (std::filesystem::temp_directory_path() / "tumblebrook-bench-prefs.json").string();
-    std::vector<std::string> args = {program, "--verbose", "--prefs", prefs};
-    args.insert(args.end(), extra.begin(), extra.end());
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    int pipeFd[2];
-    if (pipe(pipeFd) != 0) return result;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeFd[1], 2);
-    posix_spawn_file_actions_addclose(&actions, pipeFd[0]);
-    const auto started = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeFd[1]);
-    if (rc != 0) {
-        close(pipeFd[0]);
-        return result;
-    }
-    // The peak is read from the child's own high-water mark while it runs: the rusage of a
-    // spawned child also counts the memory of the process that spawned it.
-    const std::string status = "/proc/" + std::to_string(pid) + "/status";
-    auto readPeak = [&] {
-        std::ifstream in(status);
-        for (std::string line; std::getline(in, line);)
-            if (line.rfind("VmHWM:", 0) == 0)
-                result.peakMiB = std::max(result.peakMiB, std::stod(line.substr(6)) / 1024.0);
-    };
-    std::string text;
-    char buf[512];
-    pollfd fd{pipeFd[0], POLLIN, 0};
-    for (;;) {
-        readPeak();
-        if (poll(&fd, 1, 20) <= 0) continue;
-        const ssize_t n = read(pipeFd[0], buf, sizeof buf);
-        if (n <= 0) break;
-        text.append(buf, static_cast<size_t>(n));
-        if (result.firstFrameMs < 0 && text.find("first frame drawn") != std::string::npos)
-            result.firstFrameMs = std::chrono::duration<double, std::milli>(
-                                      std::chrono::steady_clock::now() - started)
-                                      .count();
-    }
-    close(pipeFd[0]);
-    result.output = text;
-    int exitStatus = 0;
-    waitpid(pid, &exitStatus, 0);
-    std::filesystem::remove(prefs);
-    return result;
-}
-
-void StartToFirstFrame(benchmark::State& state, const char* renderer) {
-    if (!std::getenv("DISPLAY")) {
-        state.SkipWithError("no display (run under Xvfb)");
-        return;
-    }
-    std::vector<std::string> args = {"--quit-after", "0.3"};
-    if (*renderer) args.insert(args.end(), {"--renderer", renderer});
-    double peak = 0;
-    for (auto _ : state) {
-        const Run r = runGame(args);
-        if (r.firstFrameMs < 0) {
-            const std::string why = "the game drew no frame: " + r.output.substr(0, 300);
-            state.SkipWithError(why.c_str());
-            return;
-        }
-        state.SetIterationTime(r.firstFrameMs / 1000.0);
-        peak = std::max(peak, r.peakMiB);
-    }
-    state.counters["peakMiB"] = peak;
-}
-BENCHMARK_CAPTURE(StartToFirstFrame, automatic, "")
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
-BENCHMARK_CAPTURE(StartToFirstFrame, software, "software")
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
-
-// Peak memory of the window mode with the software renderer over a few seconds of the game:
-// the main menu with its animations and music.
-void PeakMemorySoftwareWindow(benchmark::State& state) {
-    if (!std::getenv("DISPLAY")) {
-        state.SkipWithError("no display (run under Xvfb)");
-        return;
-    }
-    double peak = 0;
-    for (auto _ : state)
-        peak = std::max(peak, runGame({"--renderer", "software", "--quit-after", "3"}).peakMiB);
-    state.counters["peakMiB"] = peak;
-}
-BENCHMARK(PeakMemorySoftwareWindow)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/Numbers.h"
 #include "platform/PrefFile.h"
 #include "platform/Session.h"
+#include "platform/Stats.h"
 #include "platform/StopSignals.h"
 #include "platform/ads/DemoAds.h"
 #include "platform/audio/MixerAudio.h"
@@ -28,6 +29,9 @@ namespace {
 // The longest --quit-after, in seconds: thirty days.
 constexpr double kMaxQuitAfter = 30 * 24 * 3600;
 
+// When the program started, for the first frame's time.
+const auto kStarted = std::chrono::steady_clock::now();
+
 constexpr const char* kUsageHead =
     "usage: tumblebrook [options]\n"
     "  --windowed          a resizable window instead of full screen (for development)\n"
@@ -41,6 +45,8 @@ constexpr const char* kUsageHead =
     "                      headless runs keep progress in memory unless this is given)\n"
     "  --trace             print one line per observable event\n"
     "  --verbose           report scene references that are missing\n"
+    "  --stats             print frame times (50th, 95th, 99th percentile, max) and the\n"
+    "                      first frame's time when the program ends\n"
     "  --check             check every scene file and asset, then exit\n"
     "  --assets DIR        the assets folder (found automatically by default)\n"
     "  --help              show this help\n";
@@ -54,6 +60,7 @@ struct Options {
     bool check = false;
     bool trace = false;
     bool verbose = false;
+    bool stats = false;
     std::optional<std::string> script;
     std::optional<std::string> prefs;
     std::optional<std::string> assets;
@@ -114,6 +121,8 @@ Options parse(int argc, char** argv) {
             o.trace = true;
         } else if (a == "--verbose") {
             o.verbose = true;
+        } else if (a == "--stats") {
+            o.stats = true;
         } else if (a == "--script") {
             o.script = value("--script");
         } else if (a == "--prefs") {
@@ -140,7 +149,7 @@ std::filesystem::path assetsDir(const Options& o, const char* program) {
     std::exit(2);
 }
 
-int runHeadless(const Options& o, const std::filesystem::path& assets) {
+int runHeadless(const Options& o, const std::filesystem::path& assets, tb::FrameStats* stats) {
     std::string error;
     auto script = tb::ScriptFile::open(*o.script, error);
     if (!script) usageError("--script: " + error);
@@ -151,18 +160,20 @@ int runHeadless(const Options& o, const std::filesystem::path& assets) {
     so.record = false;  // the runner hears what its checks need; a kept history would only grow
     tb::Session session(so);
     if (o.demoAds) tb::useDemoAds(session.ads());
+    if (stats) session.world().frameTimed = [stats](auto took) { stats->frame(took); };
     tb::ScriptRunner runner(session);
     tb::addPointerCommands(runner);
     session.loadStartScene();
     // The first frame shows the launch screen, so a script starts on the main menu.
     session.world().step();
+    if (stats) stats->firstFrame(std::chrono::steady_clock::now() - kStarted);
     return tb::playScriptFile(runner, *script, *o.script, std::cerr);
 }
 
 // The window mode: the fixed 60 Hz clock is stepped from real time, and the frame is drawn once
 // after each batch of steps, at the display's pace.
-int runWindow(const Options& o, const std::filesystem::path& assets) {
-    const auto started = std::chrono::steady_clock::now();
+int runWindow(const Options& o, const std::filesystem::path& assets, tb::FrameStats* stats) {
+    const auto started = kStarted;
     std::string error;
     const std::filesystem::path prefsFile =
         o.prefs ? std::filesystem::path(*o.prefs) : tb::PrefStore::defaultFile();
@@ -194,6 +205,7 @@ int runWindow(const Options& o, const std::filesystem::path& assets) {
     so.prefsFile = prefsFile;
     so.trace = o.trace;
     so.record = false;  // nothing reads a trace in the window mode; it would only grow
+    so.pictureCache = tb::defaultPictureCache();
     tb::Session session(so);
     session.world().system<tb::RenderSystem>()->attach(window.get());
     session.useDisplay(tb::makeWindowDisplay(*window));
@@ -214,7 +226,7 @@ int runWindow(const Options& o, const std::filesystem::path& assets) {
     tb::log::verbose("renderer: " + window->rendererName() + (window->vsync() ? " (vsync)" : ""));
 
     session.loadStartScene();
-    return tb::runWindowLoop(session.world(), *window, started, o.quitAfter);
+    return tb::runWindowLoop(session.world(), *window, started, o.quitAfter, stats);
 }
 
 }  // namespace
@@ -231,8 +243,11 @@ int main(int argc, char** argv) {
             library.setAssetCheck(tb::assetDecodingCheck(assets));
             return tb::checkGame(library, std::cout) == 0 ? 0 : 2;
         }
-        if (o.headless) return runHeadless(o, assets);
-        return runWindow(o, assets);
+        tb::FrameStats stats;
+        const int status = o.headless ? runHeadless(o, assets, o.stats ? &stats : nullptr)
+                                      : runWindow(o, assets, o.stats ? &stats : nullptr);
+        if (o.stats) std::fputs(stats.report().c_str(), stderr);
+        return status;
     } catch (const tb::LoadError& e) {
         std::fprintf(stderr, "tumblebrook: %s\n", e.what());
         return 2;

@@ -134,17 +134,8 @@ void checkHammer(ScreenContract& expect, const Repairing& level) {
     tb::GameObject* hammer = expect.object("hammer", level.hammer);
     if (!hammer) return;
     // The button table compares the clicked object's name: the field must be that button.
-    const auto named = expect.allNamed("hammer");
-    if (!named.empty() && named.front() != hammer)
-        expect.fail("field \"hammer\" names " + expect.where(*hammer) +
-                    ", not the button named \"hammer\" (" + expect.where(*named.front()) + ")");
+    expect.namedAs("hammer", *hammer, "hammer");
     expect.startsEnabled(*hammer, "Button", "hammer");
-}
-
-bool inside(const tb::GameObject& o, const tb::GameObject& ancestor) {
-    for (const tb::GameObject* p = o.parent(); p; p = p->parent())
-        if (p == &ancestor) return true;
-    return false;
 }
 
 void checkPlank(ScreenContract& expect, const Repairing& level) {
@@ -167,7 +158,7 @@ void checkBrush(ScreenContract& expect, const Repairing& level) {
     if (!brush) return;
     // No step switches the brush on: it rides in the pot, out of reach until the pot arrives.
     expect.startsEnabled(*b, "ApplicatorListener", "brush");
-    if (tb::GameObject* pot = level.paint.get(); pot && !inside(*b, *pot))
+    if (tb::GameObject* pot = level.paint.get(); pot && !within(*b, *pot))
         expect.fail("brush (" + expect.where(*b) + ") must ride in the paint pot (" +
                     expect.where(*pot) + "), which brings it");
     const tb::GameObject* spots = brush->obj.get();

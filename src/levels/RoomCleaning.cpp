@@ -77,9 +77,7 @@ void checkRoom(const RoomCleaning& level, ScreenContract& expect) {
     if (tb::GameObject* d = expect.object("dust", level.dust)) {
         expect.startsActive(*d, "dust");
         // The cloth's rows compare the name; the script watches the field.
-        if (d->name() != "dust")
-            expect.fail("field \"dust\" names " + expect.where(*d) +
-                        ", but the cloth's rows only wipe an object named \"dust\"");
+        expect.namedAs("dust", *d, "dust");
     }
     checkLitter(expect);
     // The cloth (or whatever the towel brings) waits hidden in the cleaner until then.

@@ -76,9 +76,7 @@ void checkKitchen(const cookingTime& level, ScreenContract& expect) {
     expect.object("mixture", level.mixture);
     expect.object("oventray", level.oventray);
     if (tb::GameObject* tray = expect.object("bakingtray", level.bakingtray)) {
-        if (tray->name() != "bakingtray")
-            expect.fail("field \"bakingtray\" names " + expect.where(*tray) +
-                        ", but its rows only match a tool named \"bakingtray\"");
+        expect.namedAs("bakingtray", *tray, "bakingtray");
         expect.startsDisabled(*tray, "Animator", "bakingtray");
         // The bake makes it draggable; before, the child could pull a raw cake out.
         expect.startsDisabled(*tray, "ApplicatorListener", "bakingtray");

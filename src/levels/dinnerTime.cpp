@@ -75,9 +75,8 @@ void checkStartsHidden(ScreenContract& expect, const dinnerTime& level) {
 
 void checkCandle(ScreenContract& expect, const dinnerTime& level) {
     // The candle's row compares the mark's name; the field is only how the button finds it.
-    if (const tb::GameObject* mark = level.candlemark.get(); mark && mark->name() != "candleMark")
-        expect.fail("field \"candlemark\" names " + expect.where(*mark) +
-                    ", but the candle's row only matches an object named \"candleMark\"");
+    if (const tb::GameObject* mark = level.candlemark.get())
+        expect.namedAs("candlemark", *mark, "candleMark");
     tb::GameObject* candle = expect.object("candle", level.candle);
     if (!candle) return;
     expect.startsDisabled(*candle, "Animator", "candle");
@@ -189,7 +188,10 @@ void registerDinnerTime() {
     const std::pair<const char*, Set> kinds[] = {{"cover", &dinnerTime::cover},
                                                  {"glass", &dinnerTime::glass},
                                                  {"spoon", &dinnerTime::spoon}};
-    for (const auto& [kind, set] : kinds) {
+    for (const auto& entry : kinds) {
+        // Named rather than bound: clang 14 cannot capture a structured binding in a lambda.
+        const char* kind = entry.first;
+        const Set set = entry.second;
         for (size_t i = 0; i < kVariants; ++i) {
             const bool praised = std::string(kind) == "cover" && i == 2;
             // Copied by an init-capture: clang 14 cannot capture a structured binding by name.

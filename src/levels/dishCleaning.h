@@ -1,6 +1,9 @@
 #pragma once
 // The dish level's script. The frame comes from LevelController; its unlock step shows the lid and,
-// a second later, the hint. The tap, the liquid and the plates are this level's own.
+// a second later, the hint. The script's own share is the tap: the tap handle button starts the
+// water and the liquid's dissolving (liquidDisappear), which brings the dirty plates. The lid, the
+// liquid bottle and the plates are the tools' (dishCleaning_rows), which reach the script through
+// instance() to show the panel and stop the water after the last rinse.
 #include "levels/LevelController.h"
 #include "platform/particles/Particles.h"
 #include "toolkit/Tweens.h"
@@ -11,6 +14,12 @@ class dishCleaning : public LevelController,
   public:
     dishCleaning() : LevelController(GameScene::LEVEL8) {}
     void fields(tb::Fields& f) override;
+
+    // The tap is on: the liquid in the sink fades out in five steps from 2 s to 6 s, goes at 7 s,
+    // and the dirty plates come at 12 s. Every press of the tap handle starts one of its own.
+    tb::Routine liquidDisappear();
+    // The running water stops (its drops already falling still land).
+    void stopWater();
 
     tb::Ref<tb::GameObject> Lid;
     tb::Ref<tb::GameObject> pointer;
@@ -28,4 +37,6 @@ class dishCleaning : public LevelController,
     void afterUnlock() override;
 };
 
+// Registers the level: its script, the tap handle button, the tools' rows and routines, its
+// scene contract.
 void registerDishCleaning();

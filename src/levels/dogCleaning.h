@@ -1,6 +1,8 @@
 #pragma once
 // The dog level's script. The frame comes from LevelController (this level alone asks for an
-// interstitial before its opening routine); germs, grooming and feeding are this level's own.
+// interstitial before its opening routine). The script owns the five germ buttons and the switch
+// from the germ screen to the feeding screen; grooming and feeding are rows and routines of the
+// tools (dogCleaning_rows.h), and the food routine reaches `done` through the class-wide instance.
 #include "levels/LevelController.h"
 #include "toolkit/Tweens.h"
 
@@ -13,6 +15,9 @@ class dogCleaning : public LevelController,
 
     // A burst at the centre of the screen.
     void levelParticle();
+    // Started by the germ tap that leaves no germ: 2 s later the feeding screen replaces the
+    // germ screen and its tool grid.
+    tb::Routine wait();
 
     std::vector<tb::Ref<tb::GameObject>> germs;
     tb::Ref<tb::GameObject> toolGrid;
@@ -24,4 +29,6 @@ class dogCleaning : public LevelController,
     void unlock() override;
 };
 
+// Registers the level: its script, the germ buttons, the grooming and feeding rows with their
+// tool routines, its contract.
 void registerDogCleaning();

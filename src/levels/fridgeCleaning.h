@@ -1,6 +1,7 @@
 #pragma once
-// The fridge level's script. The frame comes from LevelController; the door, food, dirt and
-// letter steps are this level's own.
+// The fridge level's script. The frame comes from LevelController; the door buttons, the letter
+// buttons and the three stage tests (foam, wipe, food) are this level's own. The garbage, the
+// soap, the sponge and the food reach the script through its class-wide instance.
 #include "levels/LevelController.h"
 #include "toolkit/Tweens.h"
 
@@ -10,6 +11,21 @@ class fridgeCleaning : public LevelController,
   public:
     fridgeCleaning() : LevelController(GameScene::LEVEL2) {}
     void fields(tb::Fields& f) override;
+
+    // After every soap contact: once every spot carries its foam, the sponge comes and the soap
+    // starts its animation (again on every later soap contact).
+    void onCollisionwithdirt();
+    // After every sponge contact: once no spot carries foam, the sponge shines, the stars burst,
+    // the spots go and the food stage follows.
+    void onCollisionwithSponge();
+    // After every food contact: once every food is in its place, the stars burst, the tray goes,
+    // and the open fridge can be shut.
+    void onCollisionwithMaterial();
+
+    // 1 s after the fridge is shut: the letters stage.
+    tb::Routine alpha();
+    // 2 s after the last foam is wiped off: the food stage.
+    tb::Routine nextAppear();
 
     std::vector<tb::Ref<tb::GameObject>> Alphabet;
     tb::Ref<tb::GameObject> dustbin;
@@ -31,4 +47,5 @@ class fridgeCleaning : public LevelController,
     void unlock() override;
 };
 
+// Registers the level: its script, its buttons, its rows and its scene contract.
 void registerFridgeCleaning();

@@ -1,6 +1,7 @@
 #pragma once
-// The toilet level's script. The frame comes from LevelController; the floor, the flush and the
-// cleaning rows are this level's own. No tool calls into it, so it keeps no class-wide instance.
+// The toilet level's script. The frame comes from LevelController; the floor button, the flush
+// and its routine are this level's own, the floor, the germs and the bowl the tools' rows. No tool
+// calls into it, so it keeps no class-wide instance.
 #include "levels/LevelController.h"
 #include "toolkit/Tweens.h"
 
@@ -8,6 +9,10 @@ class toiletCleaning : public LevelController, public LevelShortcuts {
   public:
     toiletCleaning() : LevelController(GameScene::LEVEL7) {}
     void fields(tb::Fields& f) override;
+
+    // The flush, 8 s in all: the dirty water and the germs go after 1 s, the popup gives way to
+    // clean water 2 s later, the done cue 4 s after that and the completion panel 1 s later.
+    tb::Routine flushing();
 
     tb::Ref<tb::GameObject> Lock;
     tb::Ref<tb::GameObject> pointer;
@@ -25,4 +30,6 @@ class toiletCleaning : public LevelController, public LevelShortcuts {
     void unlock() override;
 };
 
+// Registers the level: its script, the floor and flush buttons, the tools' rows and routines, its
+// contract.
 void registerToiletCleaning();

@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <set>
 #include <system_error>
 
 #include "platform/audio/MixerAudio.h"
@@ -12,22 +11,22 @@
 
 namespace tb {
 
-// Pictures, fonts and sounds named by scene data are decoded when their template loads, so a
-// broken file stops the game at start with its name instead of drawing or sounding wrong later.
-// The first picture warms up the checks of its whole folder in parallel.
-TemplateLibrary::AssetCheck assetDecodingCheck(const std::filesystem::path& assets) {
-    auto warmed = std::make_shared<std::set<std::filesystem::path>>();
-    return [assets, warmed](const std::filesystem::path& file, AssetKind kind) {
+// Pictures, fonts and sounds named by scene data are decoded when their template loads (when its
+// screen is first needed), so a broken file stops the game with its name instead of drawing or
+// sounding wrong later. A template's pictures are decoded side by side first.
+TemplateLibrary::AssetCheck assetDecodingCheck(const std::filesystem::path&) {
+    TemplateLibrary::AssetCheck c;
+    c.prepare = [](const std::vector<std::pair<std::filesystem::path, AssetKind>>& files) {
+        std::vector<std::filesystem::path> pictures;
+        for (const auto& [file, kind] : files)
+            if (kind == AssetKind::Sprite) pictures.push_back(file);
+        prewarmPictureChecks(pictures);
+    };
+    c.check = [](const std::filesystem::path& file, AssetKind kind) {
         switch (kind) {
-            case AssetKind::Sprite: {
-                const auto rel = file.lexically_relative(assets);
-                if (!rel.empty() && *rel.begin() != ".." && std::next(rel.begin()) != rel.end()) {
-                    const auto folder = assets / *rel.begin();
-                    if (warmed->insert(folder).second) prewarmPictureChecks(folder);
-                }
+            case AssetKind::Sprite:
                 checkPictureFile(file);
                 break;
-            }
             case AssetKind::Font:
                 checkFontFile(file);
                 break;
@@ -38,9 +37,11 @@ TemplateLibrary::AssetCheck assetDecodingCheck(const std::filesystem::path& asse
                 break;
         }
     };
+    return c;
 }
 
 Session::Session(SessionOptions options) : options_(std::move(options)) {
+    usePictureCache(options_.pictureCache);
     Trace& trace = Trace::global();
     trace.clear();
     trace.setPrinting(options_.trace);

@@ -27,6 +27,9 @@ struct SessionOptions {
     // Keep the trace and what would have sounded in memory, for tests that read them back. A long
     // run leaves this off: both grow with every event (script checks listen to the trace instead).
     bool record = true;
+    // Where rasterised pictures are kept between runs; empty keeps none (headless runs and tests
+    // never write to the player's folders).
+    std::filesystem::path pictureCache;
 };
 
 class Session {

@@ -87,6 +87,15 @@ public:
                 const std::map<const TemplateNode*, GameObject*>* copies)
         : data_(data), where_(where), library_(library), ids_(ids), copies_(copies) {}
 
+    // Assets named by the data, checked after the whole file (so they can be decoded together).
+    struct PendingAsset {
+        std::filesystem::path file;
+        AssetKind kind;
+        std::string objectPath, component, field;
+    };
+
+    void collectAssetsInto(std::vector<PendingAsset>* pending) { pending_ = pending; }
+
     void finish() const {
         for (auto it = data_.begin(); it != data_.end(); ++it)
             if (!used_.count(it.key())) where_.fail(it.key(), "unknown field");
@@ -181,7 +190,11 @@ public:
             path = expect(n, *j, j->is_string(), "an asset path").get<std::string>();
             if (!copies_) {
                 try {
-                    library_.checkAsset(path, kind);
+                    const auto file = library_.checkAssetPresent(path);
+                    if (pending_)
+                        pending_->push_back({file, kind, where_.objectPath, where_.component, n});
+                    else
+                        library_.checkAsset(path, kind);
                 } catch (const LoadError& e) {
                     where_.fail(n, e.what());
                 }
@@ -255,7 +268,7 @@ private:
         if (!j.is_string() || j.get<std::string>().rfind('@', 0) != 0)
             where_.fail(n, "expected an \"@template\" reference, got " + describe(j));
         try {
-            return &library_.load(j.get<std::string>().substr(1));
+            return &library_.reference(j.get<std::string>().substr(1));
         } catch (const LoadError& e) {
             if (copies_) throw;
             where_.fail(n, std::string("in the template it names: ") + e.what());
@@ -289,6 +302,7 @@ private:
     TemplateLibrary& library_;
     const std::map<std::string, const TemplateNode*>& ids_;
     const std::map<const TemplateNode*, GameObject*>* copies_;
+    std::vector<PendingAsset>* pending_ = nullptr;
     std::set<std::string> used_;
 };
 
@@ -378,16 +392,19 @@ void parseNode(const json& j, TemplateNode& node, const std::string& file, const
 }
 
 void checkFields(const TemplateNode& node, const std::string& file, const std::string& parentPath,
-                 TemplateLibrary& library, const std::map<std::string, const TemplateNode*>& ids) {
+                 TemplateLibrary& library, const std::map<std::string, const TemplateNode*>& ids,
+                 std::vector<FieldReader::PendingAsset>& assets) {
     const std::string path = parentPath.empty() ? node.name : parentPath + "/" + node.name;
     for (const ComponentData& c : node.components) {
         Where where{file, path, c.info->name};
         auto probe = c.info->create();
         FieldReader reader(c.fields, where, library, ids, nullptr);
+        reader.collectAssetsInto(&assets);
         probe->fields(reader);
         reader.finish();
     }
-    for (const TemplateNode& child : node.children) checkFields(child, file, path, library, ids);
+    for (const TemplateNode& child : node.children)
+        checkFields(child, file, path, library, ids, assets);
 }
 
 std::string lineAndColumn(const std::string& text, size_t byte) {
@@ -407,7 +424,13 @@ std::string lineAndColumn(const std::string& text, size_t byte) {
 
 // ---------------------------------------------------------------- copies
 
+const Template::Content& Template::content() const {
+    if (!content_) library_->fill(const_cast<Template&>(*this));
+    return *content_;
+}
+
 GameObject& Template::build(World& world, GameObject* parent) const {
+    const Content& content = this->content();
     std::map<const TemplateNode*, GameObject*> copies;
     std::function<GameObject&(const TemplateNode&, GameObject*)> make = [&](const TemplateNode& n,
                                                                             GameObject* p) -> GameObject& {
@@ -426,18 +449,18 @@ GameObject& Template::build(World& world, GameObject* parent) const {
         for (const TemplateNode& child : n.children) make(child, &o);
         return o;
     };
-    GameObject& root = make(root_, parent);
+    GameObject& root = make(content.root, parent);
     // Second pass: every object of the copy exists, so references resolve to the copy.
     std::function<void(const TemplateNode&)> fill = [&](const TemplateNode& n) {
         GameObject* o = copies.at(&n);
         for (size_t i = 0; i < n.components.size(); ++i) {
             Where where{file_, o->path(), n.components[i].info->name};
-            FieldReader reader(n.components[i].fields, where, *library_, ids_, &copies);
+            FieldReader reader(n.components[i].fields, where, *library_, content.ids, &copies);
             o->components()[i]->fields(reader);
         }
         for (const TemplateNode& child : n.children) fill(child);
     };
-    fill(root_);
+    fill(content.root);
     return root;
 }
 
@@ -456,30 +479,68 @@ std::filesystem::path TemplateLibrary::resolve(const std::string& relativePath) 
     return assetsDir_ / normal;
 }
 
-void TemplateLibrary::checkAsset(const std::string& relativePath, AssetKind kind) const {
-    const auto file = resolve(relativePath);
+std::filesystem::path TemplateLibrary::checkAssetPresent(const std::string& relativePath) const {
+    auto file = resolve(relativePath);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) throw LoadError("missing asset \"" + relativePath + "\"");
-    if (assetCheck_) assetCheck_(file, kind);
+    return file;
+}
+
+void TemplateLibrary::checkAsset(const std::string& relativePath, AssetKind kind) const {
+    const auto file = checkAssetPresent(relativePath);
+    if (assetCheck_.check) assetCheck_.check(file, kind);
+}
+
+std::string TemplateLibrary::keyOf(const std::string& relativePath) const {
+    return resolve(relativePath).lexically_relative(assetsDir_).generic_string();
+}
+
+Template& TemplateLibrary::entry(const std::string& key) {
+    auto& slot = cache_[key];
+    if (!slot) {
+        slot = std::make_unique<Template>();
+        slot->file_ = key;
+        slot->library_ = this;
+    }
+    return *slot;
+}
+
+const Template& TemplateLibrary::reference(const std::string& relativePath) {
+    const std::string key = keyOf(relativePath);
+    if (auto it = cache_.find(key); it != cache_.end()) return *it->second;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(assetsDir_ / key, ec))
+        throw LoadError(key + ": cannot read the file");
+    return entry(key);
 }
 
 const Template& TemplateLibrary::load(const std::string& relativePath) {
-    const std::string key = resolve(relativePath).lexically_relative(assetsDir_).generic_string();
-    if (auto it = cache_.find(key); it != cache_.end()) return *it->second;
-    if (std::find(loading_.begin(), loading_.end(), key) != loading_.end())
-        throw LoadError(key + ": the template refers to itself through \"@" + key + "\"");
-    std::ifstream in(assetsDir_ / key, std::ios::binary);
-    if (!in) throw LoadError(key + ": cannot read the file");
-    std::stringstream text;
-    text << in.rdbuf();
-    return parse(key, text.str());
+    const Template& t = reference(relativePath);
+    t.content();
+    return t;
 }
 
 const Template& TemplateLibrary::loadText(const std::string& name, const std::string& text) {
-    return parse(name, text);
+    Template& t = entry(name);
+    fillFromText(t, text);
+    return t;
 }
 
-const Template& TemplateLibrary::parse(const std::string& name, const std::string& text) {
+size_t TemplateLibrary::loadedCount() const {
+    return static_cast<size_t>(std::count_if(cache_.begin(), cache_.end(),
+                                             [](const auto& e) { return e.second->loaded(); }));
+}
+
+void TemplateLibrary::fill(Template& t) {
+    std::ifstream in(assetsDir_ / t.file_, std::ios::binary);
+    if (!in) throw LoadError(t.file_ + ": cannot read the file");
+    std::stringstream text;
+    text << in.rdbuf();
+    fillFromText(t, text.str());
+}
+
+void TemplateLibrary::fillFromText(Template& t, const std::string& text) {
+    const std::string& name = t.file_;
     json j;
     try {
         j = json::parse(text, nullptr, true, /*ignore_comments=*/true);
@@ -493,21 +554,28 @@ const Template& TemplateLibrary::parse(const std::string& name, const std::strin
         if (auto p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);
         throw LoadError(name + ": " + what);
     }
-    auto t = std::make_unique<Template>();
-    t->file_ = name;
-    t->library_ = this;
-    parseNode(j, t->root_, name, "", t->ids_);
-    loading_.push_back(name);
-    try {
-        checkFields(t->root_, name, "", *this, t->ids_);
-    } catch (...) {
-        loading_.pop_back();
-        throw;
+    auto content = std::make_unique<Template::Content>();
+    parseNode(j, content->root, name, "", content->ids);
+    std::vector<FieldReader::PendingAsset> assets;
+    checkFields(content->root, name, "", *this, content->ids, assets);
+    // The screen's pictures are decoded side by side, then each is asked for in document order,
+    // so the first broken one is the one reported.
+    if (assetCheck_.prepare) {
+        std::vector<std::pair<std::filesystem::path, AssetKind>> files;
+        files.reserve(assets.size());
+        for (const auto& a : assets) files.emplace_back(a.file, a.kind);
+        assetCheck_.prepare(files);
     }
-    loading_.pop_back();
-    Template& ref = *t;
-    cache_[name] = std::move(t);
-    return ref;
+    if (assetCheck_.check) {
+        for (const auto& a : assets) {
+            try {
+                assetCheck_.check(a.file, a.kind);
+            } catch (const LoadError& e) {
+                Where{name, a.objectPath, a.component}.fail(a.field, e.what());
+            }
+        }
+    }
+    t.content_ = std::move(content);
 }
 
 std::vector<std::string> TemplateLibrary::allTemplateFiles() const {

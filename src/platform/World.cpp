@@ -159,6 +159,7 @@ void World::componentAttached(Component& c) {
 }
 
 GameObject& World::instantiate(const Template& t, GameObject* parent) {
+    t.root();  // a template not read yet loads now: a broken one throws before anything is made
     ++building_;
     GameObject& copy = t.build(*this, parent);
     --building_;
@@ -167,6 +168,7 @@ GameObject& World::instantiate(const Template& t, GameObject* parent) {
 }
 
 GameObject& World::instantiateAt(const Template& t, Vec3 worldPosition) {
+    t.root();
     ++building_;
     GameObject& copy = t.build(*this, nullptr);
     --building_;
@@ -392,6 +394,8 @@ void World::startAndUpdate() {
 }
 
 void World::step() {
+    const auto started =
+        frameTimed ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
     ++frame_;
     keys_.beginFrame();
     for (auto& s : systems_) s->contacts(*this);
@@ -408,6 +412,7 @@ void World::step() {
                                    }),
                     routines_.end());
     draw();
+    if (frameTimed) frameTimed(std::chrono::steady_clock::now() - started);
 }
 
 void World::draw() {

@@ -10,6 +10,7 @@
 //   8. draw (systems)
 // Time is an integer frame count at 60 frames per second, so headless and windowed runs of the
 // same input are identical.
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -105,6 +106,8 @@ public:
     // --- time ---
     // Runs one frame.
     void step();
+    // When set, told after every frame how long it took (the --stats report of headless runs).
+    std::function<void(std::chrono::steady_clock::duration took)> frameTimed;
     // Runs frames for `seconds` of simulated time.
     void runFor(double seconds);
 

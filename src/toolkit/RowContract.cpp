@@ -13,28 +13,32 @@ tb::GameObject* RowCheck::field(const ApplicatorListener& tool, const ToolField&
 
 void RowCheck::component(const tb::GameObject& o, const char* className, const std::string& what) {
     if (!o.findComponent(className))
-        fail(what + " (" + expect_.where(o) + ") has no " + className + ", which a row needs");
+        expect_.failOnce(
+            "no " + expect_.where(o) + " " + className,
+            what + " (" + expect_.where(o) + ") has no " + className + ", which a row needs");
 }
 
 void RowCheck::switchedOn(const tb::GameObject& o, const char* className, const std::string& what) {
-    const tb::Component* c = o.findComponent(className);
-    if (!c)
-        fail(what + " (" + expect_.where(o) + ") has no " + className +
-             ", which a row switches on");
-    else if (c->enabled())
-        fail(what + " (" + expect_.where(o) + "): its " + className +
-             " must start disabled, a row switches it on");
+    if (!o.findComponent(className))
+        expect_.failOnce(
+            "no " + expect_.where(o) + " " + className,
+            what + " (" + expect_.where(o) + ") has no " + className + ", which a row switches on");
+    else
+        expect_.startsDisabled(o, className, what, "a row switches it on");
 }
 
 void RowCheck::collider(const tb::GameObject& o, const std::string& what) {
     if (!hasCollider(o))
-        fail(what + " (" + expect_.where(o) + ") has no BoxCollider2D or CircleCollider2D");
+        expect_.failOnce(
+            "no collider " + expect_.where(o),
+            what + " (" + expect_.where(o) + ") has no BoxCollider2D or CircleCollider2D");
 }
 
 tb::GameObject* RowCheck::child(const tb::GameObject& o, size_t i, const std::string& what) {
     if (i < o.childCount()) return &o.child(i);
-    fail(what + " (" + expect_.where(o) + ") has " + std::to_string(o.childCount()) +
-         " children; a row needs a child " + std::to_string(i));
+    expect_.failOnce("child " + expect_.where(o) + " " + std::to_string(i),
+                     what + " (" + expect_.where(o) + ") has " + std::to_string(o.childCount()) +
+                         " children; a row needs a child " + std::to_string(i));
     return nullptr;
 }
 
@@ -57,7 +61,7 @@ std::string RowCheck::objectName(const tb::GameObject& o) const {
 }
 
 void RowCheck::fail(const std::string& message) {
-    if (reported_.insert(message).second) expect_.fail(message);
+    expect_.fail(message);
 }
 
 namespace {

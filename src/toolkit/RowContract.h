@@ -3,7 +3,6 @@
 // draggable and touchable; every target must be there with a collider, big enough to reach; and
 // every step's needs (a field that names an object, a child, a component that starts disabled
 // until the step switches it on) must hold for each tool and target the row can meet.
-#include <set>
 #include <string>
 
 #include "toolkit/ApplicatorListener.h"
@@ -11,7 +10,7 @@
 
 struct ToolField;
 
-// What the needs of a step report through; each distinct problem is reported once.
+// What the needs of a step report through; each break is reported once (ScreenContract).
 class RowCheck {
   public:
     explicit RowCheck(ScreenContract& expect) : expect_(expect) {}
@@ -32,7 +31,6 @@ class RowCheck {
 
   private:
     ScreenContract& expect_;
-    std::set<std::string> reported_;
 };
 
 // Checks the screen against a level's group of rows.

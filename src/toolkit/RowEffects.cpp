@@ -42,10 +42,11 @@ Needs allOf(const Effects& effects) {
     return all;
 }
 
-// Components whose switching on is the event itself (an animation or a sound starts), so the
-// scene must leave them off until the step comes.
+// Components whose switching on is the event itself (an animation or a sound starts, a picture
+// appears), so the scene must leave them off until the step comes. The tool's own picture is the
+// exception (ownImage): a tool is seen, and a row may give back the picture another one took.
 bool startsOff(const std::string& className) {
-    return className == "Animator" || className == "AudioSource";
+    return className == "Animator" || className == "AudioSource" || className == "Image";
 }
 
 // Switching a component of the object a field names.
@@ -74,6 +75,15 @@ Needs fieldChild(ToolField f, size_t i) {
     return ofTool([=](const ApplicatorListener& t, RowCheck& check) {
         if (tb::GameObject* o = check.field(t, f))
             check.child(*o, i, check.toolName(t) + "." + f.name);
+    });
+}
+
+Needs fieldChildWith(ToolField f, size_t i, const char* className, bool switchedOn) {
+    return ofTool([=](const ApplicatorListener& t, RowCheck& check) {
+        const std::string what = check.toolName(t) + "." + f.name;
+        if (tb::GameObject* o = check.field(t, f))
+            if (tb::GameObject* c = check.child(*o, i, what))
+                has(check, *c, className, switchedOn, what + " child " + std::to_string(i));
     });
 }
 
@@ -176,8 +186,9 @@ Effect ownImage(bool on) {
             needs::own("Image")};
 }
 Effect targetImage(bool on) {
+    // A picture a row shows on its target (a plank in its gap, food in its place) waits off.
     return {[=](ApplicatorListener&, tb::GameObject& target) { enableImage(target, on); },
-            needs::target("Image")};
+            needs::target("Image", on)};
 }
 Effect imageOf(ToolField f, bool on) {
     return switchField(f, "Image", on, enableImage);

@@ -43,6 +43,8 @@ Needs field(ToolField f);
 // The field's object carries the component; `switchedOn`: it starts disabled, a step enables it.
 Needs fieldWith(ToolField f, const char* className, bool switchedOn = false);
 Needs fieldChild(ToolField f, size_t i);
+// Child i of the field's object carries the component (starting disabled with `switchedOn`).
+Needs fieldChildWith(ToolField f, size_t i, const char* className, bool switchedOn = false);
 Needs own(const char* className, bool switchedOn = false);
 Needs ownChild(size_t i);
 Needs target(const char* className, bool switchedOn = false);

@@ -52,6 +52,12 @@ bool hasCollider(const tb::GameObject& o) {
     return o.findComponent<tb::BoxCollider2D>() || o.findComponent<tb::CircleCollider2D>();
 }
 
+bool within(const tb::GameObject& o, const tb::GameObject& ancestor) {
+    for (const tb::GameObject* p = &o; p; p = p->parent())
+        if (p == &ancestor) return true;
+    return false;
+}
+
 void checkTouchSizes(const tb::GameObject& screen, const ScreenContract::Report& report) {
     std::vector<tb::GameObject*> touched;
     collect(const_cast<tb::GameObject&>(screen), pressable, touched);
@@ -76,6 +82,13 @@ tb::GameObject* ScreenContract::object(const char* field, const tb::Ref<tb::Game
     return o;
 }
 
+void ScreenContract::namedAs(const char* field, const tb::GameObject& o, const std::string& name) {
+    const auto named = allNamed(name);
+    if (named.empty() || o.name() == name) return;
+    fail(std::string("field \"") + field + "\" names " + where(o) + ", not the object named \"" +
+         name + "\" (" + where(*named.front()) + ")");
+}
+
 void ScreenContract::objects(const char* field, const std::vector<tb::Ref<tb::GameObject>>& list,
                              size_t count) {
     if (list.size() < count)
@@ -91,38 +104,50 @@ void ScreenContract::templ(const char* field, tb::TemplateRef t) {
     if (!t) fail(std::string("field \"") + field + "\" names no template");
 }
 
+void ScreenContract::failOnce(const std::string& key, const std::string& message) const {
+    if (reported_.insert(key).second) report_(message);
+}
+
 tb::Component* ScreenContract::hasComponent(const tb::GameObject& o, const char* className,
                                             const std::string& what) {
     tb::Component* c = o.findComponent(className);
-    if (!c) fail(what + " (" + where(o) + ") has no " + className);
+    if (!c)
+        failOnce("no " + where(o) + " " + className,
+                 what + " (" + where(o) + ") has no " + className);
     return c;
 }
 
 tb::GameObject* ScreenContract::child(const tb::GameObject& o, size_t i, const std::string& what) {
     if (i < o.childCount()) return &o.child(i);
-    fail(what + " (" + where(o) + ") has " + std::to_string(o.childCount()) +
-         " children, needs a child " + std::to_string(i));
+    failOnce("child " + where(o) + " " + std::to_string(i),
+             what + " (" + where(o) + ") has " + std::to_string(o.childCount()) +
+                 " children, needs a child " + std::to_string(i));
     return nullptr;
 }
 
 void ScreenContract::startsInactive(const tb::GameObject& o, const std::string& what) {
-    if (o.activeSelf()) fail(what + " (" + where(o) + ") must start inactive");
+    if (o.activeSelf())
+        failOnce("active " + where(o), what + " (" + where(o) + ") must start inactive");
 }
 
 void ScreenContract::startsActive(const tb::GameObject& o, const std::string& what) {
-    if (!o.activeSelf()) fail(what + " (" + where(o) + ") must start active");
+    if (!o.activeSelf())
+        failOnce("active " + where(o), what + " (" + where(o) + ") must start active");
 }
 
 void ScreenContract::startsDisabled(const tb::GameObject& o, const char* className,
-                                    const std::string& what) {
+                                    const std::string& what, const std::string& why) {
     if (tb::Component* c = hasComponent(o, className, what); c && c->enabled())
-        fail(what + " (" + where(o) + "): its " + className + " must start disabled");
+        failOnce("enabled " + where(o) + " " + className, what + " (" + where(o) + "): its " +
+                                                              className + " must start disabled" +
+                                                              (why.empty() ? "" : ", " + why));
 }
 
 void ScreenContract::startsEnabled(const tb::GameObject& o, const char* className,
                                    const std::string& what) {
     if (tb::Component* c = hasComponent(o, className, what); c && !c->enabled())
-        fail(what + " (" + where(o) + "): its " + className + " must start enabled");
+        failOnce("enabled " + where(o) + " " + className,
+                 what + " (" + where(o) + "): its " + className + " must start enabled");
 }
 
 tb::GameObject* ScreenContract::named(const std::string& name) {

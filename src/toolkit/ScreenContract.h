@@ -4,6 +4,7 @@
 // where the data and the code disagree before a child finds a dead button. The menus and the
 // levels use the same checks.
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@ class ScreenContract {
 
     // The object a field names, or nullptr after reporting that it is empty.
     tb::GameObject* object(const char* field, const tb::Ref<tb::GameObject>& ref);
+    // A field whose object the rules also find by name (a button table, a row) must name one of
+    // the objects of that name; when none has it, the check that looks for the name reports it.
+    void namedAs(const char* field, const tb::GameObject& o, const std::string& name);
     // Reports an array that is shorter than `count` or has empty items among its first `count`.
     void objects(const char* field, const std::vector<tb::Ref<tb::GameObject>>& list, size_t count);
     void templ(const char* field, tb::TemplateRef t);
@@ -38,8 +42,9 @@ class ScreenContract {
     tb::GameObject* child(const tb::GameObject& o, size_t i, const std::string& what);
     void startsInactive(const tb::GameObject& o, const std::string& what);
     void startsActive(const tb::GameObject& o, const std::string& what);
-    // The component must be there and left disabled: a step switches it on.
-    void startsDisabled(const tb::GameObject& o, const char* className, const std::string& what);
+    // The component must be there and left disabled: a step switches it on (`why` says which).
+    void startsDisabled(const tb::GameObject& o, const char* className, const std::string& what,
+                        const std::string& why = "");
     // The component must be there and start enabled.
     void startsEnabled(const tb::GameObject& o, const char* className, const std::string& what);
     // The first object of that name in the screen, or nullptr after reporting it missing.
@@ -60,18 +65,25 @@ class ScreenContract {
     tb::GameObject& screen() const { return *screen_; }
     // The object's path in the screen, for messages.
     std::string where(const tb::GameObject& o) const;
-    void fail(const std::string& message) const { report_(message); }
+    // Reports a break. One break is reported once, however many checks find it: the same
+    // message, or a message under the same key (a missing child, a component in the wrong start
+    // state), comes out the first time only.
+    void fail(const std::string& message) const { failOnce(message, message); }
+    void failOnce(const std::string& key, const std::string& message) const;
 
   private:
     const tb::Component& component_;
     const Report& report_;
     tb::GameObject* screen_;
+    mutable std::set<std::string> reported_;
 };
 
 // A path relative to the screen ("homeButton", "grid/cookingfun"), for messages.
 std::string screenPath(const tb::GameObject& screen, const tb::GameObject& o);
 // Whether the object carries a box or circle collider.
 bool hasCollider(const tb::GameObject& o);
+// Whether the object is `ancestor` or lies somewhere below it.
+bool within(const tb::GameObject& o, const tb::GameObject& ancestor);
 // Every object a finger presses on a screen, buttons and draggable things, by its rectangle at
 // the scale the scene gives it, must be at least kMinTouch on each side.
 void checkTouchSizes(const tb::GameObject& screen, const ScreenContract::Report& report);

@@ -10,6 +10,7 @@
 #include <regex>
 
 #include "platform/render/Render.h"
+#include "platform/tween/Tween.h"
 #include "support/Harness.h"
 
 using tbtest::Harness;
@@ -31,6 +32,8 @@ class Cache : public ::testing::Test {
     void SetUp() override {
         std::filesystem::create_directories(dir / "art");
         std::ofstream(dir / "art" / "scene.svg") << kScene;
+        std::ofstream(dir / "art" / "veil.svg")
+            << R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="30"><rect width="40" height="30" fill="#fff" fill-opacity="0.5"/></svg>)";
         h = std::make_unique<Harness>(dir.path());
         surface = SDL_CreateRGBSurfaceWithFormat(0, 1024, 768, 32, SDL_PIXELFORMAT_ARGB8888);
         renderer = SDL_CreateSoftwareRenderer(surface);
@@ -106,6 +109,95 @@ TEST_F(Cache, AScreenshotIsAlwaysSharp) {
     screen.child(0).transform().localScale = {1.5f, 1.5f, 1};
     painter->paint(h->world(), tb::Viewport::fit(1024, 768), /*exact=*/true);
     EXPECT_EQ(painter->lastStats().rasterised, 1);
+}
+
+// Under an opaque picture or colour that covers the whole canvas, nothing is cleared or filled
+// first; anything else leaves some canvas to show and is drawn on a cleared one.
+TEST_F(Cache, AnOpaqueFullScreenBackgroundIsNotClearedUnder) {
+    struct Case {
+        const char* name;
+        const char* background;
+        bool cleared;
+    };
+    const Case cases[] = {
+        {"opaque picture",
+         R"("size": [1024, 768], "components": [{"type": "Image", "sprite": "art/scene.svg"}])",
+         false},
+        {"opaque colour",
+         R"("size": [1024, 768], "components": [{"type": "Image", "color": "#dff1fa"}])", false},
+        {"a little short",
+         R"("size": [1000, 768], "components": [{"type": "Image", "sprite": "art/scene.svg"}])",
+         true},
+        {"faded",
+         R"("size": [1024, 768], "components": [{"type": "Image", "sprite": "art/scene.svg", "color": [255, 255, 255, 200]}])",
+         true},
+        {"see-through picture",
+         R"("size": [1024, 768], "components": [{"type": "Image", "sprite": "art/veil.svg"}])",
+         true},
+        {"turned",
+         R"("size": [1024, 768], "rot": 10, "components": [{"type": "Image", "color": "#dff1fa"}])",
+         true},
+    };
+    for (const Case& c : cases) {
+        auto& screen = h->spawn(std::string(R"({"name": "screen", "children": [{"name": "bg", )") +
+                                c.background + "}]}");
+        EXPECT_EQ(paint().canvasCleared, c.cleared) << c.name;
+        screen.destroy();
+        h->world().step();
+    }
+}
+
+// With the canvas letterboxed into a wider output, the bars stay black under an opaque background.
+TEST_F(Cache, TheBarsBesideTheCanvasStayBlack) {
+    h->spawn(R"({"name": "screen", "children": [{"name": "bg", "size": [1024, 768],
+        "components": [{"type": "Image", "color": "#8bd17c"}]}]})");
+    SDL_Surface* wide = SDL_CreateRGBSurfaceWithFormat(0, 1280, 768, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(wide, nullptr, 0xffff00ffu);  // whatever was there before
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(wide);
+    {
+        tb::Painter p(r, h->session().templates());
+        p.paint(h->world(), tb::Viewport::fit(1280, 768));
+        SDL_RenderFlush(r);
+        EXPECT_FALSE(p.lastStats().canvasCleared);
+    }
+    const auto* px = static_cast<const Uint32*>(wide->pixels);
+    EXPECT_EQ(px[384 * 1280 + 10] & 0xffffff, 0u) << "left bar";
+    EXPECT_EQ(px[384 * 1280 + 1270] & 0xffffff, 0u) << "right bar";
+    EXPECT_EQ(px[384 * 1280 + 640] & 0xffffff, 0x8bd17cu) << "the canvas";
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(wide);
+}
+
+// A picture that a scale tween grows (the title's star) is rasterised once, at the size the tween
+// reaches, and stretched from that the whole way: no rasterising during the tween or after it.
+TEST_F(Cache, APictureGrownByAScaleTweenIsRasterisedOnceAtTheSizeItReaches) {
+    auto& screen = h->spawn(R"({"name": "screen", "children": [
+        {"name": "star", "size": [48, 48], "scale": 0.5, "components": [{"type": "Image", "sprite": "art/scene.svg", "preserveAspect": true}]}]})");
+    tb::tween(screen.child(0), tb::TweenRequest::scaleTo({2, 2, 1}, 2));
+    int rasterised = 0;
+    for (int frame = 0; frame < 180; ++frame) {
+        h->world().step();
+        rasterised += paint().rasterised;
+    }
+    EXPECT_EQ(rasterised, 1);
+    EXPECT_EQ(paint().textureBytes, 96u * 72u * 4u) << "the one raster is the final size";
+}
+
+// When a screen goes, its large pictures go with it instead of waiting for the memory budget,
+// also one the next screen shows at another size; a small one shared by both stays.
+TEST_F(Cache, AScreenThatWentTakesItsLargePicturesAlong) {
+    auto& first = h->spawn(R"({"name": "first", "children": [
+        {"name": "bg", "size": [1024, 768], "components": [{"type": "Image", "sprite": "art/veil.svg"}]},
+        {"name": "big", "size": [600, 450], "components": [{"type": "Image", "sprite": "art/scene.svg"}]},
+        {"name": "icon", "size": [100, 75], "components": [{"type": "Image", "sprite": "art/scene.svg"}]}]})");
+    EXPECT_EQ(paint().textureBytes, (1024u * 768u + 600u * 450u + 100u * 75u) * 4u);
+    first.destroy();
+    h->spawn(R"({"name": "second", "children": [
+        {"name": "icon", "size": [100, 75], "components": [{"type": "Image", "sprite": "art/scene.svg"}]}]})");
+    h->world().step();
+    const auto& s = paint();
+    EXPECT_EQ(s.textureBytes, 100u * 75u * 4u);
+    EXPECT_EQ(s.rasterised, 0);
 }
 
 TEST_F(Cache, BandsMatchTheWholePicture) {

@@ -1,4 +1,6 @@
 // Scene data: what loads, and how broken data is reported (one line: file, object, field).
+#include <fstream>
+
 #include "support/Harness.h"
 #include "support/Probe.h"
 
@@ -81,4 +83,52 @@ TEST(Templates, ShippedScenesLoadAndPassTheirContracts) {
     tb::TemplateLibrary library(tbtest::assetsDir());
     std::ostringstream out;
     EXPECT_EQ(tb::checkAssets(library, out), 0) << out.str();
+}
+
+// A template named by another is only found when the other loads: it is read, checked and its
+// pictures decoded when it is first copied. A broken one then stops the copy, naming its file,
+// before anything of it is made.
+TEST(Templates, ANamedTemplateLoadsWhenFirstCopied) {
+    registerGameComponents();
+    tbtest::TempDir dir;
+    std::filesystem::create_directories(dir / "scenes");
+    std::ofstream(dir / "scenes" / "start.json")
+        << R"({"name": "start", "components": [{"type": "NavigationManager", "mainMenu": "@scenes/menu.json"}]})";
+    std::ofstream(dir / "scenes" / "menu.json")
+        << R"({"name": "menu", "children": [{"name": "x", "posn": 1}]})";
+    tb::TemplateLibrary library(dir.path());
+    library.load("scenes/start.json");
+    EXPECT_EQ(library.loadedCount(), 1u);
+    const tb::Template& menu = library.reference("scenes/menu.json");
+    EXPECT_FALSE(menu.loaded());
+    tb::World world;
+    world.platform().templates = &library;
+    try {
+        world.instantiate(menu);
+        ADD_FAILURE() << "a broken template was copied";
+    } catch (const tb::LoadError& e) {
+        EXPECT_NE(std::string(e.what()).find("scenes/menu.json: object menu/x: field \"posn\""),
+                  std::string::npos)
+            << e.what();
+    }
+    EXPECT_TRUE(world.roots().empty());
+    std::ofstream(dir / "scenes" / "menu.json", std::ios::trunc) << R"({"name": "menu"})";
+    EXPECT_EQ(world.instantiate(menu).name(), "menu") << "the fixed file loads on the next use";
+    EXPECT_EQ(library.loadedCount(), 2u);
+}
+
+// Starting the game reads the start scene and the main menu only: no level, however many there
+// are, costs anything before the child opens it.
+TEST(Templates, StartingLoadsNoLevel) {
+    Harness h;
+    h.boot();
+    auto& library = h.session().templates();
+    for (int level = 0; level < 9; ++level)
+        EXPECT_FALSE(library.reference("scenes/level" + std::to_string(level) + ".json").loaded())
+            << level;
+    EXPECT_FALSE(library.reference("scenes/selection.json").loaded());
+    EXPECT_TRUE(library.reference("scenes/mainMenu.json").loaded());
+    h.play("tap John\nwait 2.1\ntap cookingfun\nwait 2.1\nexpect screen LEVEL0\n");
+    EXPECT_TRUE(library.reference("scenes/level0.json").loaded());
+    EXPECT_FALSE(library.reference("scenes/level1.json").loaded());
 }

@@ -9,66 +9,7 @@
 set -euo pipefail
 
 here="$(cd -- "$(dirname -- "${BASH_SOURCE[0]}")" && pwd -P)"
-root="$(cd -- "$here/../.." && pwd -P)"
-out="$root/assets/sound"
-
-RATE=22050
-QUALITY=3
-
-if ! command -v sox >/dev/null 2>&1; then
-  echo "dinner: 'sox' is missing (apt-get install sox libsox-fmt-base)" >&2
-  exit 1
-fi
-if ! sox -h 2>/dev/null | grep -q '^AUDIO FILE FORMATS:.* vorbis'; then
-  echo "dinner: this sox cannot write Ogg Vorbis (apt-get install libsox-fmt-base)" >&2
-  exit 1
-fi
-
-tmp="$(mktemp -d)"
-trap 'rm -rf -- "$tmp"' EXIT
-
-# -R fixes sox's noise seeds, dither and Ogg serial, so every run writes the same bytes. Any
-# warning (clipping, a fade or trim past the end) means a recipe is wrong: stop on it.
-sx() {
-  local err
-  if ! err=$(sox -R -V2 "$@" 2>&1 >/dev/null) || [[ -n "$err" ]]; then
-    printf 'dinner: sox %s\n%s\n' "$*" "$err" >&2
-    return 1
-  fi
-}
-
-# Mono float at the final rate; the rate goes on the null input too, or sox would synthesise at
-# 48 kHz and resample.
-synth_to() { local f="$1"; shift; sx -r "$RATE" -c 1 -n -e floating-point -b 32 "$f" "$@"; }
-
-# Sums layers; sox -m scales every input by 1/count, so it never clips.
-mix_to() {
-  local f="$1"; shift
-  if (($# == 1)); then cp -- "$1" "$f"; return; fi
-  sx -m "$@" -e floating-point -b 32 "$f"
-}
-
-# Every clip ends here: peak-normalised, with short fades so it never starts or stops on a click.
-finish() {
-  local name="$1" src="$2" peak="$3" fade_in="$4" fade_out="$5"
-  sx "$src" -r "$RATE" -c 1 -C "$QUALITY" "$tmp/$name.ogg" \
-    norm "$peak" fade q "$fade_in" -0 "$fade_out"
-  mv -f -- "$tmp/$name.ogg" "$out/$name.ogg"
-}
-
-# A struck partial: near-instant attack, exponential ring-down over `ring` seconds, cut at `len`.
-partial() {
-  local f="$1" freq="$2" len="$3" ring="$4" gain="$5" tail
-  if awk -v r="$ring" -v l="$len" 'BEGIN{exit !(r >= l)}'; then
-    tail=(trim 0 "$len")
-  else
-    tail=(pad 0 "$(awk -v r="$ring" -v l="$len" 'BEGIN{print l - r}')")
-  fi
-  synth_to "$f" synth "$ring" sine "$freq" gain "$gain" fade h 0.002 \
-    fade l 0 "$ring" "$ring" "${tail[@]}"
-}
-
-mkdir -p -- "$out"
+source "$here/lib.sh"
 
 # dinner_chair: a wooden chair pushed in. A short scrape of the legs on the floor, then the soft
 # knock of the seat against the table, wood ringing briefly.

@@ -10,11 +10,7 @@
 set -euo pipefail
 
 here="$(cd -- "$(dirname -- "${BASH_SOURCE[0]}")" && pwd -P)"
-root="$(cd -- "$here/../.." && pwd -P)"
-out="$root/assets/sound"
-
-RATE=22050          # plenty for small tablet speakers, half the size of 44.1k
-QUALITY=3           # Vorbis -q3: clean for voices and bells, still tiny
+source "$here/lib.sh"
 
 # The voice: festival's HTS voice of the CMU ARCTIC speaker "slt", a natural
 # US English woman's voice, the warmest one Debian packages (its other English
@@ -26,15 +22,6 @@ HTS_HALFTONES=1.5   # a touch brighter than her own pitch, friendly without soun
 ESPEAK_VOICE="en-us+f3"   # a soft female variant; warmer than espeak-ng's default voice
 ESPEAK_PITCH=58           # a touch above the default, friendlier for small children
 ESPEAK_SPEED=140          # slower than normal speech so young listeners keep up
-
-if ! command -v sox >/dev/null 2>&1; then
-  echo "make_sounds: 'sox' is missing (apt-get install sox libsox-fmt-base)" >&2
-  exit 1
-fi
-if ! sox -h 2>/dev/null | grep -q '^AUDIO FILE FORMATS:.* vorbis'; then
-  echo "make_sounds: this sox cannot write Ogg Vorbis (apt-get install libsox-fmt-base)" >&2
-  exit 1
-fi
 
 # festival -b fails when it cannot load the voice (text2wave would quietly
 # speak with another one instead).
@@ -65,102 +52,8 @@ if [[ "$VOICE_ENGINE" == espeak-ng ]] && ! command -v espeak-ng >/dev/null 2>&1;
   exit 1
 fi
 
-tmp="$(mktemp -d)"
-trap 'rm -rf -- "$tmp"' EXIT
-
-# -R seeds sox's noise generators and dither with a fixed value (and fixes the
-# Ogg stream serial), so the same script always produces byte-identical files.
-# Any sox warning (clipping, a fade or trim past the end) means a recipe
-# below is wrong, so it stops the build instead of scrolling past.
-sx() {
-  local err
-  if ! err=$(sox -R -V2 "$@" 2>&1 >/dev/null); then
-    printf 'make_sounds: sox %s\n%s\n' "$*" "$err" >&2
-    return 1
-  fi
-  if [[ -n "$err" ]]; then
-    printf 'make_sounds: sox %s\n%s\n' "$*" "$err" >&2
-    return 1
-  fi
-}
-
-# Raw material for one clip: mono float at the final rate. The rate goes on
-# the null input too, or sox would synthesise at 48 kHz, count "NNNs" sample
-# lengths at that rate, and quietly resample.
-synth_to() { local f="$1"; shift; sx -r "$RATE" -c 1 -n -e floating-point -b 32 "$f" "$@"; }
-
-# Time argument ("0.25" seconds or "5512s" samples) as a sample count.
-samples() {
-  if [[ "$1" == *s ]]; then echo "${1%s}"; else awk -v t="$1" -v r="$RATE" 'BEGIN{printf "%d", t*r + 0.5}'; fi
-}
-
-# Sums layers. sox -m scales every input by 1/count, which keeps the relative
-# levels chosen below and can never clip; each clip is normalised at the end.
-mix_to() {
-  local f="$1"; shift
-  if (($# == 1)); then cp -- "$1" "$f"; return; fi
-  sx -m "$@" -e floating-point -b 32 "$f"
-}
-
-# Every one-shot ends here: peak-normalised so taps, bells and voices sit at a
-# similar level, with short fades so no clip starts or stops with a click.
-finish() {
-  local name="$1" src="$2" peak="$3" fade_in="$4" fade_out="$5"
-  sx "$src" -r "$RATE" -c 1 -C "$QUALITY" "$tmp/$name.ogg" \
-    norm "$peak" fade q "$fade_in" -0 "$fade_out"
-  mv -f -- "$tmp/$name.ogg" "$out/$name.ogg"
-}
-
-# Loops must not be faded: the last sample has to run straight into the first.
-finish_loop() {
-  local name="$1" src="$2" peak="$3"
-  sx "$src" -r "$RATE" -c 1 -C "$QUALITY" "$tmp/$name.ogg" norm "$peak"
-  mv -f -- "$tmp/$name.ogg" "$out/$name.ogg"
-}
-
-# A struck partial: near-instant attack, exponential ring-down. `ring` is the
-# time over which the level falls about 100 dB; the note is cut at `len`.
-partial() {
-  local f="$1" freq="$2" len ring gain="$5" wave="${6:-sine}" tail
-  len=$(samples "$3") ring=$(samples "$4")
-  if ((ring >= len)); then tail=(trim 0 "${len}s"); else tail=(pad 0 "$((len - ring))s"); fi
-  synth_to "$f" synth "${ring}s" "$wave" "$freq" gain "$gain" fade h 0.002 \
-    fade l 0 "${ring}s" "${ring}s" "${tail[@]}"
-}
-
-# Small fixed-seed generator for scattering drops and bubbles: bash's own
-# $RANDOM differs between bash versions, this does not.
+# Where the shower's drops and then the sink's bubbles fall (rnd in lib.sh).
 seed=20240611
-rnd() { # rnd MAX -> integer in [0, MAX)
-  seed=$(((seed * 1103515245 + 12345) % 2147483648))
-  REPLY=$(((seed / 65536) % $1))
-}
-
-# Turns a list of "gap_samples:file" into one track, each event after a pause.
-sequence_to() {
-  local f="$1"; shift
-  local parts=() i=0 ev gap src
-  for ev in "$@"; do
-    gap="${ev%%:*}" src="${ev#*:}"
-    sx "$src" -e floating-point -b 32 "$tmp/seq_$i.wav" pad "${gap}s" 0
-    parts+=("$tmp/seq_$i.wav")
-    i=$((i + 1))
-  done
-  sx "${parts[@]}" -e floating-point -b 32 "$f"
-}
-
-# Cuts or pads a track with silence to exactly `n` samples.
-fit_to() {
-  local f="$1" src="$2" n="$3" have
-  have=$(sox --i -s "$src")
-  if ((have >= n)); then
-    sx "$src" -e floating-point -b 32 "$f" trim 0 "${n}s"
-  else
-    sx "$src" -e floating-point -b 32 "$f" pad 0 "$((n - have))s"
-  fi
-}
-
-mkdir -p -- "$out"
 
 # ---------------------------------------------------------------- voices ----
 
@@ -354,7 +247,9 @@ wrap_loop() {
 }
 
 # waterFilling: a tap running into a half-full sink: low gurgle, a splashy
-# middle and scattered bubbles, 4 s that repeat without a seam.
+# middle and scattered bubbles. The tap fills the sink once: 4 s that repeat
+# without a seam, played three times, then the water fades out as the sink is
+# full, so the sound never outlasts the washing-up (12 s).
 WLEN=$((RATE * 4))
 WXF=$((RATE / 2))
 wsec=$(awk -v n=$((WLEN + WXF)) -v r="$RATE" 'BEGIN{print n/r}')
@@ -374,7 +269,8 @@ sequence_to "$tmp/w_bub.wav" "${bubbles[@]}"
 fit_to "$tmp/w_bub_fit.wav" "$tmp/w_bub.wav" "$((WLEN + WXF))"
 mix_to "$tmp/w_all.wav" "$tmp/w_low.wav" "$tmp/w_mid.wav" "$tmp/w_hiss.wav" "$tmp/w_bub_fit.wav"
 wrap_loop "$tmp/water.wav" "$tmp/w_all.wav" "$WLEN" "$WXF"
-finish_loop waterFilling "$tmp/water.wav" -10
+sx "$tmp/water.wav" "$tmp/water.wav" "$tmp/water.wav" -e floating-point -b 32 "$tmp/water3.wav"
+finish waterFilling "$tmp/water3.wav" -10 0.2 2.5
 
 # music: eight bars of a bouncy tune in C at 150 bpm, a music-box melody over
 # a soft root-and-fifth bass. Every note is a whole number of samples, so the

@@ -8,59 +8,7 @@
 set -euo pipefail
 
 here="$(cd -- "$(dirname -- "${BASH_SOURCE[0]}")" && pwd -P)"
-root="$(cd -- "$here/../.." && pwd -P)"
-out="$root/assets/sound"
-
-RATE=22050          # the same format as every other clip of the game
-QUALITY=3
-
-if ! command -v sox >/dev/null 2>&1; then
-  echo "room: 'sox' is missing (apt-get install sox libsox-fmt-base)" >&2
-  exit 1
-fi
-if ! sox -h 2>/dev/null | grep -q '^AUDIO FILE FORMATS:.* vorbis'; then
-  echo "room: this sox cannot write Ogg Vorbis (apt-get install libsox-fmt-base)" >&2
-  exit 1
-fi
-
-tmp="$(mktemp -d)"
-trap 'rm -rf -- "$tmp"' EXIT
-
-# -R fixes sox's noise seeds, dither and the Ogg serial, so the files come out byte-identical;
-# any sox warning means a recipe below is wrong and stops the script.
-sx() {
-  local err
-  if ! err=$(sox -R -V2 "$@" 2>&1 >/dev/null) || [[ -n "$err" ]]; then
-    printf 'room: sox %s\n%s\n' "$*" "$err" >&2
-    return 1
-  fi
-}
-
-# Mono float at the final rate (the rate goes on the null input too, or sox synthesises at 48 kHz).
-synth_to() { local f="$1"; shift; sx -r "$RATE" -c 1 -n -e floating-point -b 32 "$f" "$@"; }
-
-# Sums layers; sox -m scales each by 1/count, so nothing clips before the final level.
-mix_to() {
-  local f="$1"; shift
-  if (($# == 1)); then cp -- "$1" "$f"; return; fi
-  sx -m "$@" -e floating-point -b 32 "$f"
-}
-
-# Peak-normalised with short fades, so no clip starts or stops with a click.
-finish() {
-  local name="$1" src="$2" peak="$3" fade_in="$4" fade_out="$5"
-  sx "$src" -r "$RATE" -c 1 -C "$QUALITY" "$tmp/$name.ogg" norm "$peak" fade q "$fade_in" -0 "$fade_out"
-  mv -f -- "$tmp/$name.ogg" "$out/$name.ogg"
-}
-
-# A struck partial: instant attack, ring-down over `ring` seconds, cut at `len`.
-partial() {
-  local f="$1" freq="$2" len="$3" ring="$4" gain="$5"
-  synth_to "$f" synth "$ring" sine "$freq" gain "$gain" fade h 0.002 fade l 0 "$ring" "$ring" \
-    pad 0 "$(awk -v l="$len" -v r="$ring" 'BEGIN{d = l - r; print (d > 0 ? d : 0)}')" trim 0 "$len"
-}
-
-mkdir -p -- "$out"
+source "$here/lib.sh"
 
 # room_lid: the bin's lid flips open, a plastic clack with a short hollow ring.
 synth_to "$tmp/lid_click.wav" synth 0.015 whitenoise gain -6 bandpass 2400 1.6k fade h 0.001 -0 0.012 pad 0 0.2

@@ -19,6 +19,7 @@ class Component;
 class Button;
 class Window;
 class ScriptRunner;
+class FrameStats;
 
 // A drag begins once the pressed pointer has moved this far (canvas pixels) from the press.
 inline constexpr float kDragThreshold = 10.0f;
@@ -86,8 +87,9 @@ bool pumpWindowEvents(World& world, Window& window, PrimaryPointer& pointer);
 // The window mode's loop: the fixed 60 Hz clock is stepped from real time and the frame drawn
 // once after each batch of steps, at the display's pace, until the window is closed (or, for
 // measured runs, `quitAfter` seconds after `started`). Returns the program's exit code.
+// With `stats`, each presented frame's work (steps and drawing) and the first frame are timed.
 int runWindowLoop(World& world, Window& window, std::chrono::steady_clock::time_point started,
-                  std::optional<double> quitAfter);
+                  std::optional<double> quitAfter, FrameStats* stats = nullptr);
 
 // Adds `tap`, `drag`, `release` and `screenshot` to a script runner.
 void addPointerCommands(ScriptRunner& runner);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/Stats.h"
 #include "platform/StopSignals.h"
 #include "platform/Trace.h"
 #include "platform/World.h"
@@ -76,7 +77,7 @@ bool pumpWindowEvents(World& world, Window& window, PrimaryPointer& pointer) {
 }
 
 int runWindowLoop(World& world, Window& window, std::chrono::steady_clock::time_point started,
-                  std::optional<double> quitAfter) {
+                  std::optional<double> quitAfter, FrameStats* stats) {
     using Clock = std::chrono::steady_clock;
     using Seconds = std::chrono::duration<double>;
     auto* screen = world.system<RenderSystem>();
@@ -84,15 +85,20 @@ int runWindowLoop(World& world, Window& window, std::chrono::steady_clock::time_
     PrimaryPointer pointer;
     // The first frame starts the navigator, which shows the launch screen; the window appears
     // with it already drawn.
+    const auto firstStart = Clock::now();
     world.step();
     window.show();
     screen->present(world);
-    if (auto* mixer = dynamic_cast<MixerAudio*>(world.platform().audio)) mixer->releaseVoices();
+    if (stats) {
+        stats->frame(Clock::now() - firstStart);
+        stats->firstFrame(Clock::now() - started);
+    }
     log::verbose(
         "first frame drawn after " +
         std::to_string(
             std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started).count()) +
         " ms");
+    if (auto* mixer = dynamic_cast<MixerAudio*>(world.platform().audio)) mixer->releaseVoices();
     window.applyPendingMode();
 
     const Seconds step(kFrameSeconds);
@@ -113,7 +119,10 @@ int runWindowLoop(World& world, Window& window, std::chrono::steady_clock::time_
         }
         // After a stall (the window dragged, a slow disk) the game resumes instead of racing.
         if (steps == 4 && behind > step) behind = step;
-        if (screen->framePending()) screen->present(world);
+        if (screen->framePending()) {
+            screen->present(world);
+            if (stats) stats->frame(Clock::now() - frameStart);
+        }
         // Without vsync nothing holds the loop to the display: wait out the rest of the period.
         const Seconds spent = Clock::now() - frameStart;
         const Seconds wait = steps == 0 ? step - behind : period - spent;

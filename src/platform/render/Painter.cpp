@@ -1,9 +1,13 @@
 // Draws the scene. The software renderer is slow at rotating and tinting, so a sprite that is
 // neither rotated nor tinted goes through the plain copy at its exact rasterised size, opaque
 // pictures are copied without blending, and mirrored sprites get a mirrored texture of their own
-// instead of a rotation.
+// instead of a rotation. Under an opaque full-screen background nothing else is cleared or
+// filled: each pixel is written about once a frame.
 #include <SDL.h>
 #include <SDL_ttf.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +21,7 @@
 #include "platform/World.h"
 #include "platform/render/Pictures.h"
 #include "platform/render/Render.h"
+#include "platform/tween/Tween.h"
 
 namespace tb {
 namespace {
@@ -25,9 +30,16 @@ namespace {
 constexpr size_t kTextureBudget = 24u << 20;
 // A texture not drawn for this many frames is dropped even under the budget.
 constexpr int64_t kForgetAfterFrames = 600;
+// When a screen goes, textures at least this large that no remaining object shows are dropped at
+// once (its backgrounds); smaller ones, such as a particle's, wait for the age rule above.
+constexpr size_t kDropWithScreenBytes = 128u << 10;
+// A picture in motion whose nearest held size is smaller than this share of the wanted one is
+// rasterised again (larger, ahead of a growth) rather than stretched up blurred.
+constexpr float kStretchLimit = 0.9f;
 
 struct Texture {
     SDL_Texture* texture = nullptr;
+    std::string sprite;  // the picture's path; empty for texts
     int width = 0, height = 0;
     size_t bytes = 0;
     int64_t lastUsed = 0;
@@ -59,9 +71,46 @@ void flipSurface(SDL_Surface* s, bool flipX, bool flipY) {
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
 }
 
+// How much larger an object will be drawn by the scale tweens running on it and its parents, per
+// axis (1 when none grows it), so a growing picture is rasterised once at the size it reaches.
+Vec2 growthAhead(const GameObject& object) {
+    Vec2 g{1, 1};
+    for (const GameObject* o = &object; o; o = o->parent()) {
+        const auto* runner = o->findComponent<TweenRunner>();
+        if (!runner || !runner->enabled()) continue;
+        const Vec3 now = o->transform().localScale;
+        for (const Tween& t : runner->tweens()) {
+            if (t.paused || t.finished || t.request.kind != TweenKind::ScaleTo) continue;
+            auto grow = [](float current, float a, float b) {
+                const float c = std::abs(current);
+                return c > 1e-4f ? std::max(1.0f, std::max(std::abs(a), std::abs(b)) / c) : 1.0f;
+            };
+            g.x *= grow(now.x, t.from.x, t.to.x);
+            g.y *= grow(now.y, t.from.y, t.to.y);
+        }
+    }
+    return {std::min(g.x, 8.0f), std::min(g.y, 8.0f)};
+}
+
 std::string pictureKey(const std::string& path, int w, int h, bool fx, bool fy, bool fit) {
     return path + "|" + std::to_string(w) + "x" + std::to_string(h) + (fx ? "|fx" : "") +
            (fy ? "|fy" : "") + (fit ? "|fit" : "");
+}
+
+// Pictures of a screen are megabytes each and go when the screen goes. glibc's allocator maps such
+// blocks on their own, but after the first is freed it raises its threshold and serves the next
+// ones from the heap, which seldom shrinks: each screen change then left its pictures' memory
+// behind. A fixed threshold keeps them mapped, so freeing them gives the memory back; fewer
+// arenas keep the picture workers' allocations from being held in one arena per thread.
+void keepLargePicturesMapped() {
+#ifdef __GLIBC__
+    static const bool once = [] {
+        mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+        mallopt(M_ARENA_MAX, 2);
+        return true;
+    }();
+    (void)once;
+#endif
 }
 
 // Light text gets a dark outline and dark text a light one, so words read on any background.
@@ -80,20 +129,22 @@ struct Painter::Impl {
     // For each picture (path and mirroring), the sizes held, to stretch the nearest one while an
     // object's size is still changing.
     std::unordered_map<std::string, std::vector<std::string>> sizesOf;
-    // A wanted size that is not held yet: the frame it was last asked for and for how many
-    // frames in a row.
-    struct Want {
+    // The drawn size of each image's object last frame: a size that changed since is in motion,
+    // and is stretched from what is held instead of rasterised at every step.
+    struct Motion {
+        Vec2 size;
         int64_t lastFrame = 0;
-        int streak = 0;
     };
-    std::unordered_map<std::string, Want> wanted;
+    std::unordered_map<const Image*, Motion> motion;
     std::unordered_set<std::string> rasterising;  // this frame's new sizes
+    std::vector<Ref<GameObject>> roots;  // last frame's roots: one gone means a screen went
     std::map<std::pair<std::string, int>, TTF_Font*> fonts;
     PaintStats* stats = nullptr;
     Uint32 opaqueFormat = SDL_PIXELFORMAT_ARGB8888;
     bool software = false;  // SDL's software renderer
 
     Impl(SDL_Renderer* r, const TemplateLibrary& a, Uint32 target) : renderer(r), assets(a) {
+        keepLargePicturesMapped();
         SDL_RendererInfo info;
         software = SDL_GetRendererInfo(r, &info) == 0 && std::string(info.name) == "software";
         // Opaque pictures are kept in the pixel layout of what is drawn on: the window's, or the
@@ -113,20 +164,87 @@ struct Painter::Impl {
         for (auto& [key, t] : textures) SDL_DestroyTexture(t.texture);
         textures.clear();
         sizesOf.clear();
-        wanted.clear();
+        motion.clear();
     }
 
-    Texture* store(const std::string& key, const std::string& family, SDL_Surface* surface,
-                   bool opaque, bool bitmap = false) {
+    // A texture of the pixels in `format`. The software renderer's textures are plain memory,
+    // so the pixels are converted straight into them: a full-screen picture then never has a
+    // converted copy of itself beside it (3 MiB less at the peak of every screen change).
+    SDL_Texture* makeTexture(SDL_Surface* surface, Uint32 format) {
+        const int w = surface->w, h = surface->h;
+        if (surface->format->format == format) {
+            SDL_Texture* tex = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STATIC, w, h);
+            if (tex && SDL_UpdateTexture(tex, nullptr, surface->pixels, surface->pitch) != 0) {
+                SDL_DestroyTexture(tex);
+                tex = nullptr;
+            }
+            return tex;
+        }
+        if (software) {
+            SDL_Texture* tex =
+                SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, w, h);
+            void* pixels = nullptr;
+            int pitch = 0;
+            if (tex && SDL_LockTexture(tex, nullptr, &pixels, &pitch) == 0) {
+                const int rc = SDL_ConvertPixels(w, h, surface->format->format, surface->pixels,
+                                                 surface->pitch, format, pixels, pitch);
+                SDL_UnlockTexture(tex);
+                if (rc == 0) return tex;
+            }
+            if (tex) SDL_DestroyTexture(tex);
+        }
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, format, 0);
+        if (!converted) return nullptr;
+        SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer, converted);
+        SDL_FreeSurface(converted);
+        return tex;
+    }
+
+    // Pixels in the layout the target has (no alpha for opaque pictures) take SDL's plain
+    // copying blits; any other layout goes through its slow per-pixel conversion every frame.
+    Uint32 formatFor(bool opaque) const {
+        return opaque ? opaqueFormat : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
+    }
+
+    Texture* store(const std::string& key, const std::string& family, const std::string& sprite,
+                   SDL_Surface* surface, bool opaque, bool bitmap = false) {
         if (!surface) return nullptr;
-        // Pixels in the layout the target has (no alpha for opaque pictures) take SDL's plain
-        // copying blits; any other layout goes through its slow per-pixel conversion every frame.
-        const Uint32 want = opaque ? opaqueFormat : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
-        SDL_Surface* converted =
-            surface->format->format == want ? nullptr : SDL_ConvertSurfaceFormat(surface, want, 0);
-        SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer, converted ? converted : surface);
-        if (converted) SDL_FreeSurface(converted);
-        if (!tex) return nullptr;
+        SDL_Texture* tex = makeTexture(surface, formatFor(opaque));
+        return tex ? hold(key, family, sprite, tex, surface->w, surface->h, opaque, bitmap)
+                   : nullptr;
+    }
+
+    // A picture the disk cache kept, unpacked straight into the texture's memory where the
+    // renderer's textures are plain memory in the cache's layout (the software renderer), so
+    // no full-screen copy of it is ever made beside the texture.
+    Texture* storeKept(const std::string& key, const std::string& family, const std::string& sprite,
+                       pictures::Raster& raster) {
+        const pictureCache::Entry& kept = *raster.kept;
+        const Uint32 format = formatFor(kept.opaque);
+        // Opaque pixels read the same with their alpha byte taken as padding.
+        const bool sameLayout =
+            format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888;
+        if (software && sameLayout) {
+            SDL_Texture* tex = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING,
+                                                 kept.width, kept.height);
+            void* pixels = nullptr;
+            int pitch = 0;
+            if (tex && SDL_LockTexture(tex, nullptr, &pixels, &pitch) == 0) {
+                const bool ok =
+                    pictureCache::unpack(kept, pixels, pitch, pictures::workerThreads());
+                SDL_UnlockTexture(tex);
+                if (ok)
+                    return hold(key, family, sprite, tex, kept.width, kept.height, kept.opaque,
+                                false);
+            }
+            if (tex) SDL_DestroyTexture(tex);
+            return nullptr;
+        }
+        return store(key, family, sprite, raster.toSurface(pictures::workerThreads()), kept.opaque);
+    }
+
+    Texture* hold(const std::string& key, const std::string& family, const std::string& sprite,
+                  SDL_Texture* tex, int width, int height, bool opaque, bool bitmap) {
         SDL_SetTextureBlendMode(tex, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         // Rasterised pictures are drawn at their own size, where filtering changes nothing; what
         // is left is turning and stretching things in motion, which the software renderer
@@ -136,12 +254,13 @@ struct Painter::Impl {
         if (auto old = textures.find(key); old != textures.end())
             SDL_DestroyTexture(old->second.texture);
         Texture t;
+        t.sprite = sprite;
         t.opaque = opaque;
         t.blending = !opaque;
         t.texture = tex;
-        t.width = surface->w;
-        t.height = surface->h;
-        t.bytes = static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h) * 4;
+        t.width = width;
+        t.height = height;
+        t.bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
         t.lastUsed = frame;
         auto [it, inserted] = textures.insert_or_assign(key, t);
         if (inserted && !family.empty()) sizesOf[family].push_back(key);
@@ -190,6 +309,41 @@ struct Painter::Impl {
             SDL_DestroyTexture(it->second.texture);
             textures.erase(it);
         }
+        forgetSizesNotHeld();
+        for (auto it = motion.begin(); it != motion.end();)
+            it = it->second.lastFrame < frame ? motion.erase(it) : std::next(it);
+        stats->textureBytes = total;
+    }
+
+    // After a screen went: its large textures that no remaining object shows are freed now, not
+    // when the budget or the age rule gets to them, and before the next screen's are made.
+    void dropTexturesOfGoneObjects(const World& world) {
+        std::unordered_set<std::string> shown;
+        world.forEachObject([&](GameObject& o) {
+            if (o.destroyPending()) return;
+            for (const auto& c : o.components())
+                if (const auto* image = dynamic_cast<const Image*>(c.get());
+                    image && !image->sprite.empty())
+                    shown.insert(image->sprite);
+        });
+        for (auto it = textures.begin(); it != textures.end();) {
+            const Texture& t = it->second;
+            if (!t.sprite.empty() && t.bytes >= kDropWithScreenBytes && !shown.count(t.sprite)) {
+                SDL_DestroyTexture(t.texture);
+                it = textures.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        forgetSizesNotHeld();
+#ifdef __GLIBC__
+        // The screen that went is given back to the system before the next one is drawn, so
+        // the two never take memory at the same time.
+        malloc_trim(0);
+#endif
+    }
+
+    void forgetSizesNotHeld() {
         for (auto it = sizesOf.begin(); it != sizesOf.end();) {
             auto& keys = it->second;
             keys.erase(std::remove_if(keys.begin(), keys.end(),
@@ -197,9 +351,6 @@ struct Painter::Impl {
                        keys.end());
             it = keys.empty() ? sizesOf.erase(it) : std::next(it);
         }
-        for (auto it = wanted.begin(); it != wanted.end();)
-            it = frame - it->second.lastFrame > 2 ? wanted.erase(it) : std::next(it);
-        stats->textureBytes = total;
     }
 
     TTF_Font* font(const std::string& path, int px) {
@@ -275,7 +426,7 @@ struct Painter::Impl {
                                  text.font + "\" (" + SDL_GetError() + ")");
             return nullptr;
         }
-        Texture* t = store(key, "", surface, false);
+        Texture* t = store(key, "", "", surface, false);
         SDL_FreeSurface(surface);
         return t;
     }
@@ -289,7 +440,7 @@ struct Painter::Impl {
         int w = 0, h = 0;        // wanted pixel size
         int askW = 0, askH = 0;  // what to ask the rasteriser for
         bool rasterise = false;
-        SDL_Surface* surface = nullptr;
+        pictures::Raster raster;
     };
 
     void plan(Job& j, const Viewport& v, bool exact) {
@@ -319,7 +470,7 @@ struct Painter::Impl {
             if (!j.texture) {
                 SDL_Surface* copy = SDL_DuplicateSurface(src->bitmap);
                 flipSurface(copy, fx, fy);
-                j.texture = store(j.key, "", copy, pictures::opaque(copy), true);
+                j.texture = store(j.key, "", img.sprite, copy, pictures::opaque(copy), true);
                 if (copy) SDL_FreeSurface(copy);
                 ++stats->decoded;
             }
@@ -329,45 +480,68 @@ struct Painter::Impl {
         j.h = std::max(1, static_cast<int>(std::lround(d.size.y * v.scale)));
         j.family = pictureKey(img.sprite, 0, 0, fx, fy, img.preserveAspect);
         j.key = pictureKey(img.sprite, j.w, j.h, fx, fy, img.preserveAspect);
+        Motion& m = motion[&img];
+        // Held still: drawn at this very size in the frame before too.
+        const bool still = m.lastFrame == frame - 1 && m.size == d.size;
+        m.size = d.size;
+        m.lastFrame = frame;
         if ((j.texture = find(j.key))) return;
         if (rasterising.count(j.key)) return;  // another object asked for it this frame
-        Want& want = wanted[j.key];
-        if (want.lastFrame != frame) {
-            want.streak = want.lastFrame == frame - 1 ? want.streak + 1 : 1;
-            want.lastFrame = frame;
-        }
-        Texture* near = exact ? nullptr : nearest(j.family, j.w, j.h);
-        if (near && want.streak < 2) {
-            j.texture = near;  // still changing size: stretch what we have
-            return;
-        }
-        j.rasterise = true;
         j.askW = j.w;
         j.askH = j.h;
+        if (!exact && !still) {
+            // A scale tween on the way: the size it will reach, so the picture is rasterised
+            // once for the whole growth instead of at every step.
+            const Vec2 g = growthAhead(*d.object);
+            const int aheadW =
+                std::max(j.w, static_cast<int>(std::lround(d.size.x * v.scale * g.x)));
+            const int aheadH =
+                std::max(j.h, static_cast<int>(std::lround(d.size.y * v.scale * g.y)));
+            Texture* near = nearest(j.family, aheadW, aheadH);
+            const bool growing = aheadW != j.w || aheadH != j.h;
+            // A picture fitted inside its rectangle fills it one way only.
+            const bool wideEnough = near && near->width >= kStretchLimit * aheadW;
+            const bool tallEnough = near && near->height >= kStretchLimit * aheadH;
+            const bool bigEnough =
+                img.preserveAspect ? wideEnough || tallEnough : wideEnough && tallEnough;
+            if (near && (!growing || bigEnough)) {
+                j.texture = near;  // still changing size: stretch what we have
+                return;
+            }
+            if (growing) {
+                j.askW = aheadW;
+                j.askH = aheadH;
+                j.key = pictureKey(img.sprite, aheadW, aheadH, fx, fy, img.preserveAspect);
+                if ((j.texture = find(j.key))) return;
+                if (rasterising.count(j.key)) return;
+            }
+        }
+        j.rasterise = true;
         rasterising.insert(j.key);
     }
 
     void rasteriseAll(std::vector<Job*>& jobs) {
         const int cores = pictures::workerThreads();
         auto work = [](Job& j, int threads) {
-            j.surface = pictures::rasterise(*j.source, j.askW, j.askH, threads);
-            if (j.surface && !j.d->image->preserveAspect &&
-                (j.surface->w < j.w - 1 || j.surface->h < j.h - 1)) {
+            j.raster = pictures::rasteriseCached(*j.source, j.askW, j.askH, threads);
+            if (!j.raster.empty() && !j.d->image->preserveAspect &&
+                (j.raster.width() < j.askW - 1 || j.raster.height() < j.askH - 1)) {
                 // The picture's own proportions differ from its rectangle: rasterise it large
                 // enough to cover the rectangle and let the copy shrink the other side.
-                const bool wider = j.surface->w >= j.w - 1;
-                SDL_FreeSurface(j.surface);
-                j.surface =
-                    pictures::rasterise(*j.source, wider ? 0 : j.w, wider ? j.h : 0, threads);
+                const bool wider = j.raster.width() >= j.askW - 1;
+                j.raster = pictures::rasteriseCached(*j.source, wider ? 0 : j.askW,
+                                                     wider ? j.askH : 0, threads);
             }
             const Drawable& d = *j.d;
-            if (!d.rotated()) flipSurface(j.surface, d.flipX, d.flipY);
+            if (!d.rotated() && (d.flipX || d.flipY))
+                flipSurface(j.raster.toSurface(threads), d.flipX, d.flipY);
         };
         // Large pictures (backgrounds) are cut into bands over every core, one after the other;
         // the many small ones share the cores a picture each.
         std::vector<Job*> small;
+        auto large = [](const Job& j) { return static_cast<long>(j.askW) * j.askH >= 512L * 384L; };
         for (Job* j : jobs) {
-            if (static_cast<long>(j->askW) * j->askH >= 512L * 384L)
+            if (large(*j))
                 work(*j, cores);
             else
                 small.push_back(j);
@@ -375,16 +549,21 @@ struct Painter::Impl {
         pictures::parallelFor(small.size(), small.size() < 3 ? 1 : cores,
                               [&](size_t i) { work(*small[i], 1); });
         for (Job* j : jobs) {
-            if (j->surface) {
-                j->texture = store(j->key, j->family, j->surface, pictures::opaque(j->surface));
-                SDL_FreeSurface(j->surface);
-                j->surface = nullptr;
-            } else {
-                // Said once per picture, not per size: a growing picture asks for a new size
-                // every frame.
-                log::warningOnce("cannot rasterise the picture \"" + j->d->image->sprite + "\"");
+            bool fromDisk = j->raster.kept.has_value();
+            if (fromDisk &&
+                !(j->texture = storeKept(j->key, j->family, j->d->image->sprite, j->raster))) {
+                // The kept pixels were damaged (and are gone from the disk now): rasterise anew.
+                fromDisk = false;
+                work(*j, large(*j) ? cores : 1);
             }
-            ++stats->rasterised;
+            if (SDL_Surface* s = j->raster.surface; s && !j->texture)
+                j->texture = store(j->key, j->family, j->d->image->sprite, s, pictures::opaque(s));
+            // Said once per picture, not per size: a growing picture asks for a new size every
+            // frame.
+            if (!j->texture)
+                log::warningOnce("cannot rasterise the picture \"" + j->d->image->sprite + "\"");
+            j->raster = {};
+            ++(fromDisk ? stats->fromDisk : stats->rasterised);
         }
     }
 
@@ -441,6 +620,19 @@ struct Painter::Impl {
     void fill(const Drawable& d, const Viewport& v, Color color) {
         const Vec2 c = v.toOutput(d.centre);
         const float hw = d.size.x * v.scale / 2, hh = d.size.y * v.scale / 2;
+        ++stats->drawn;
+        if (!d.rotated()) {
+            // The plain fill: far cheaper than triangles, and unblended when opaque.
+            SDL_SetRenderDrawBlendMode(renderer,
+                                       color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, color.a);
+            const SDL_Rect r{
+                static_cast<int>(std::lround(c.x - hw)), static_cast<int>(std::lround(c.y - hh)),
+                static_cast<int>(std::lround(c.x + hw)) - static_cast<int>(std::lround(c.x - hw)),
+                static_cast<int>(std::lround(c.y + hh)) - static_cast<int>(std::lround(c.y - hh))};
+            SDL_RenderFillRect(renderer, &r);
+            return;
+        }
         const float rad = d.angle * 3.14159265f / 180.0f;
         const float cs = std::cos(rad), sn = std::sin(rad);
         const SDL_Color sc{color.r, color.g, color.b, color.a};
@@ -451,12 +643,43 @@ struct Painter::Impl {
         const int order[6] = {0, 1, 2, 0, 2, 3};
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
         SDL_RenderGeometry(renderer, nullptr, corners, 4, order, 6);
-        ++stats->drawn;
+    }
+
+    // Whether the first thing drawn hides the whole canvas with opaque pixels (a full-screen
+    // background), so the canvas needs no clearing under it.
+    static bool coversCanvas(const Job& j) {
+        const Drawable& d = *j.d;
+        if (!d.image || d.rotated() || d.image->color.a != 255) return false;
+        if (!d.image->sprite.empty() &&
+            !(j.texture && j.texture->opaque && !d.image->preserveAspect))
+            return false;
+        const float left = d.centre.x - d.size.x / 2, right = d.centre.x + d.size.x / 2;
+        const float top = d.centre.y - d.size.y / 2, bottom = d.centre.y + d.size.y / 2;
+        return left <= 0.5f && top <= 0.5f && right >= kCanvasWidth - 0.5f &&
+               bottom >= kCanvasHeight - 0.5f;
+    }
+
+    // Black bars where the canvas does not reach the output's edges.
+    void clearBars(const SDL_Rect& canvas, const Viewport& v) {
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        const SDL_Rect bars[4] = {
+            {0, 0, v.outputWidth, canvas.y},
+            {0, canvas.y + canvas.h, v.outputWidth, v.outputHeight - canvas.y - canvas.h},
+            {0, canvas.y, canvas.x, canvas.h},
+            {canvas.x + canvas.w, canvas.y, v.outputWidth - canvas.x - canvas.w, canvas.h}};
+        for (const SDL_Rect& r : bars)
+            if (r.w > 0 && r.h > 0) SDL_RenderFillRect(renderer, &r);
     }
 
     void paint(const World& world, Viewport v, bool exact, PaintStats& s) {
         stats = &s;
         ++frame;
+        const bool screenWent = std::any_of(roots.begin(), roots.end(),
+                                            [](const Ref<GameObject>& r) { return !r.get(); });
+        if (screenWent) dropTexturesOfGoneObjects(world);
+        roots.clear();
+        for (const auto& root : world.roots()) roots.emplace_back(root.get());
         const auto drawables = collectDrawables(world);
         std::vector<Job> jobs;
         jobs.reserve(drawables.size());
@@ -477,15 +700,22 @@ struct Painter::Impl {
             if (!j.texture && !j.key.empty()) j.texture = find(j.key);
         rasterising.clear();
 
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderSetClipRect(renderer, nullptr);
-        SDL_RenderClear(renderer);
         SDL_Rect canvas{static_cast<int>(std::lround(v.offsetX)),
                         static_cast<int>(std::lround(v.offsetY)),
                         static_cast<int>(std::lround(kCanvasWidth * v.scale)),
                         static_cast<int>(std::lround(kCanvasHeight * v.scale))};
-        SDL_SetRenderDrawColor(renderer, 255, 244, 224, 255);
-        SDL_RenderFillRect(renderer, &canvas);
+        if (!jobs.empty() && coversCanvas(jobs.front())) {
+            clearBars(canvas, v);
+            s.canvasCleared = false;
+        } else {
+            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+            SDL_RenderClear(renderer);
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer, 255, 244, 224, 255);
+            SDL_RenderFillRect(renderer, &canvas);
+            s.canvasCleared = true;
+        }
         SDL_RenderSetClipRect(renderer, &canvas);
 
         for (Job& j : jobs) {
@@ -510,8 +740,23 @@ struct Painter::Impl {
             }
         }
         SDL_RenderSetClipRect(renderer, nullptr);
+        // What the first sweep could not tell: a picture the new screen shows at another size.
+        if (screenWent) dropLargeTexturesNotDrawn();
         evict();
         stats = nullptr;
+    }
+
+    void dropLargeTexturesNotDrawn() {
+        for (auto it = textures.begin(); it != textures.end();) {
+            if (!it->second.sprite.empty() && it->second.bytes >= kDropWithScreenBytes &&
+                it->second.lastUsed < frame) {
+                SDL_DestroyTexture(it->second.texture);
+                it = textures.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        forgetSizesNotHeld();
     }
 };
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/Errors.h"
+#include "platform/render/PictureCache.h"
 #include "platform/render/Render.h"
 
 namespace tb {
@@ -77,6 +78,12 @@ std::unique_ptr<Source> decode(const std::string& bytes, const std::string& name
     }
     if (svgByName || looksLikeSvg(bytes)) {
         s->svg = true;
+        s->contentKey = pictureCache::contentKey(bytes);
+        // A picture of this very content decoded before: rasterising a probe would only repeat it.
+        if (pictureCache::knownGood(s->contentKey)) {
+            s->svgText = bytes;
+            return s;
+        }
         SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
         // Text with no <svg> element at all is refused before the rasteriser sees it (its parser
         // would keep a little memory for good on such a file).
@@ -91,6 +98,7 @@ std::unique_ptr<Source> decode(const std::string& bytes, const std::string& name
             s->error = "the SVG picture \"" + name + "\" draws nothing";
         } else {
             s->svgText = bytes;
+            pictureCache::rememberGood(s->contentKey);
         }
         if (probe) SDL_FreeSurface(probe);
         return s;
@@ -339,6 +347,51 @@ SDL_Surface* rasterise(const Source& source, int width, int height, int threads)
     return out;
 }
 
+Raster::Raster(Raster&& other) noexcept : surface(other.surface), kept(std::move(other.kept)) {
+    other.surface = nullptr;
+    other.kept.reset();
+}
+
+Raster& Raster::operator=(Raster&& other) noexcept {
+    if (this != &other) {
+        if (surface) SDL_FreeSurface(surface);
+        surface = other.surface;
+        kept = std::move(other.kept);
+        other.surface = nullptr;
+        other.kept.reset();
+    }
+    return *this;
+}
+
+Raster::~Raster() {
+    if (surface) SDL_FreeSurface(surface);
+}
+
+int Raster::width() const {
+    return surface ? surface->w : kept ? kept->width : 0;
+}
+
+int Raster::height() const {
+    return surface ? surface->h : kept ? kept->height : 0;
+}
+
+SDL_Surface* Raster::toSurface(int threads) {
+    if (!surface && kept) {
+        surface = pictureCache::unpackSurface(*kept, threads);
+        kept.reset();
+    }
+    return surface;
+}
+
+Raster rasteriseCached(const Source& source, int width, int height, int threads) {
+    Raster r;
+    if (!source.svg || source.svgText.empty()) return r;
+    if ((r.kept = pictureCache::find(source.contentKey, width, height))) return r;
+    r.surface = rasterise(source, width, height, threads);
+    if (r.surface) pictureCache::store(source.contentKey, width, height, r.surface, threads);
+    return r;
+}
+
 int workerThreads() {
     return std::clamp(SDL_GetCPUCount(), 1, 8);
 }
@@ -411,6 +464,10 @@ void addBuiltinPicture(const std::string& path, std::string svgText) {
     pictures::cache().erase("builtin:" + path);
 }
 
+void forgetDecodedPictures() {
+    pictures::cache().clear();
+}
+
 bool isBuiltinPicture(const std::string& path) {
     return pictures::builtins().count(path) > 0;
 }
@@ -431,21 +488,16 @@ void checkPictureFile(const std::filesystem::path& file) {
     if (!s.error.empty()) throw LoadError(s.error);
 }
 
-void prewarmPictureChecks(const std::filesystem::path& folder) {
+void prewarmPictureChecks(const std::vector<std::filesystem::path>& files) {
     pictures::ensureImageInit();
     std::vector<std::filesystem::path> todo;
-    std::error_code ec;
-    for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
-         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-        if (!it->is_regular_file(ec)) continue;
-        const auto& p = it->path();
-        if (!pictures::hasExtension(p, ".svg") && !pictures::hasExtension(p, ".png")) continue;
+    for (const auto& p : files) {
         const std::string key = p.lexically_normal().string();
         auto found = pictures::cache().find(key);
         const auto version = pictures::versionOf(p);
         if (!version || (found != pictures::cache().end() && found->second.version == *version))
             continue;
-        todo.push_back(p);
+        if (std::find(todo.begin(), todo.end(), p) == todo.end()) todo.push_back(p);
     }
     if (todo.empty()) return;
     // Largest first, each worker taking the next file as it finishes: a few big backgrounds
@@ -455,7 +507,7 @@ void prewarmPictureChecks(const std::filesystem::path& folder) {
         return std::filesystem::file_size(a, sizeError) > std::filesystem::file_size(b, sizeError);
     });
     std::vector<std::unique_ptr<pictures::Source>> results(todo.size());
-    pictures::parallelFor(todo.size(), pictures::workerThreads(),
+    pictures::parallelFor(todo.size(), todo.size() < 3 ? 1 : pictures::workerThreads(),
                           [&](size_t i) { results[i] = pictures::decodeFile(todo[i]); });
     for (size_t i = 0; i < todo.size(); ++i) {
         if (auto version = pictures::versionOf(todo[i]))

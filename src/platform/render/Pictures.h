@@ -1,10 +1,13 @@
 #pragma once
 // Inside the drawing folder: decoding picture files once and rasterising SVGs at a pixel size.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+
+#include "platform/render/PictureCache.h"
 
 struct SDL_Surface;
 
@@ -14,6 +17,7 @@ namespace tb::pictures {
 struct Source {
     bool svg = false;
     std::string svgText;
+    uint64_t contentKey = 0;        // of the SVG text, for the disk cache
     SDL_Surface* bitmap = nullptr;  // PNG and other bitmaps, owned
     std::string error;              // why it cannot be drawn, when it cannot
     ~Source();
@@ -30,6 +34,26 @@ const Source* loadBuiltin(const std::string& path);
 // Safe to call from several threads at once. With `threads` > 1 a large picture is cut into
 // bands rasterised side by side (where the picture allows it: see bandable).
 SDL_Surface* rasterise(const Source& source, int width, int height, int threads = 1);
+
+// A rasterised picture: freshly made, or as the disk cache kept it (still packed, so it can be
+// unpacked straight into a texture).
+struct Raster {
+    SDL_Surface* surface = nullptr;  // owned
+    std::optional<pictureCache::Entry> kept;
+    Raster() = default;
+    Raster(Raster&& other) noexcept;
+    Raster& operator=(Raster&& other) noexcept;
+    ~Raster();
+    bool empty() const { return !surface && !kept; }
+    int width() const;
+    int height() const;
+    // The pixels as a surface (unpacking a kept one on up to `threads` threads); the Raster
+    // keeps owning it.
+    SDL_Surface* toSurface(int threads = 1);
+};
+
+// The same as rasterise, looked up in the disk cache first and kept there after.
+Raster rasteriseCached(const Source& source, int width, int height, int threads);
 
 // Whether a picture draws the same when cut into bands: nothing in it is measured in percent
 // of the view (percent only in gradients of the shape's own box, and in stop offsets).

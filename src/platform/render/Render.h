@@ -68,7 +68,9 @@ struct PaintStats {
     int rotated = 0;          // of which went through the rotating path
     int modulated = 0;        // of which were tinted or faded
     int rasterised = 0;       // SVG rasterisations (a steady frame has none)
+    int fromDisk = 0;         // rasterised pictures read back from the disk cache instead
     int decoded = 0;          // bitmap (PNG) textures made
+    bool canvasCleared = true;  // false when an opaque background covered the whole canvas
     size_t textureBytes = 0;  // held by the cache after the frame
 };
 
@@ -79,7 +81,9 @@ bool isBuiltinPicture(const std::string& path);
 
 // Draws a world onto an SDL renderer. SVGs are rasterised at the size they are drawn and kept;
 // while an object's drawn size keeps changing (a scale tween) the nearest kept size is
-// stretched instead, and the exact size is rasterised once it holds still for a frame.
+// stretched instead, and the exact size is rasterised once it holds still for a frame. A
+// picture that a scale tween is growing is rasterised once at the size the tween reaches. When
+// a root object (a screen) goes, its large textures that nothing else shows go with it.
 class Painter {
   public:
     // `targetFormat` is the SDL pixel format drawn into (0: the renderer's window's, else 32-bit
@@ -236,8 +240,18 @@ bool svgCanBeBanded(const std::string& svg);
 // costs nothing.
 void checkPictureFile(const std::filesystem::path& file);
 void checkFontFile(const std::filesystem::path& file);
-// Decodes every picture under `folder` in parallel ahead of the checks, which then only look
-// the answers up (start-up time).
-void prewarmPictureChecks(const std::filesystem::path& folder);
+// Decodes these pictures in parallel ahead of their checks, which then only look the answers up
+// (a screen's pictures when it is first needed).
+void prewarmPictureChecks(const std::vector<std::filesystem::path>& files);
+
+// Forgets every picture file decoded so far, so the next use reads it again as a new run would
+// (benchmarks of a first visit).
+void forgetDecodedPictures();
+
+// Keeps rasterised pictures on disk in `folder` (empty: nowhere), so later runs and later visits
+// to a screen decode them instead of rasterising. The window mode uses the user's cache folder.
+void usePictureCache(const std::filesystem::path& folder);
+// The folder the window mode keeps pictures in (under the XDG cache folder; empty when unknown).
+std::filesystem::path defaultPictureCache();
 
 }  // namespace tb

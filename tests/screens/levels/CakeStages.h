@@ -52,11 +52,7 @@ class CakeLevel : public LevelPlay {
     void SetUp() override { open("cookingfun", "LEVEL0"); }
 
     // Plays the stages before `stage`.
-    ::testing::AssertionResult playUntil(int stage) {
-        std::string script;
-        for (int i = 0; i < stage; ++i) script += cakeStages()[static_cast<size_t>(i)];
-        return g.play(script);
-    }
+    ::testing::AssertionResult playUntil(int stage) { return playStages(cakeStages(), stage); }
 };
 
 }  // namespace tbtest

@@ -51,11 +51,7 @@ class DinnerLevel : public LevelPlay {
     void SetUp() override { open("dinnerTime", "LEVEL3"); }
 
     // Plays the stages before `stage`.
-    ::testing::AssertionResult playUntil(int stage) {
-        std::string script;
-        for (int i = 0; i < stage; ++i) script += dinnerStages()[static_cast<size_t>(i)];
-        return g.play(script);
-    }
+    ::testing::AssertionResult playUntil(int stage) { return playStages(dinnerStages(), stage); }
 
     dinnerTime& level() const { return find("level3").getComponent<dinnerTime>(); }
     // Script names that say exactly which object of a shared name is meant: place i (1..4) of a

@@ -1,8 +1,106 @@
 #include "screens/levels/LevelPlay.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "platform/physics/Physics.h"
+#include "toolkit/ScreenContract.h"
 
 namespace tbtest {
+
+CanvasBox boxOf(const tb::GameObject& o, bool collider) {
+    tb::Vec2 c = o.canvasCentre();
+    tb::Vec2 size = o.transform().size;
+    if (collider)
+        if (const auto* b = o.findComponent<tb::BoxCollider2D>()) {
+            if (b->size.x > 0 || b->size.y > 0) size = b->size;
+            c = {c.x + b->offset.x, c.y - b->offset.y};
+        }
+    const tb::Vec3 s = o.worldScale();
+    const float w = size.x * std::abs(s.x) / 2, h = size.y * std::abs(s.y) / 2;
+    return {c.x - w, c.y - h, c.x + w, c.y + h};
+}
+
+std::string repeated(const std::string& line, int times) {
+    const std::string one = !line.empty() && line.back() == '\n' ? line : line + "\n";
+    std::string out;
+    for (int i = 0; i < times; ++i) out += one;
+    return out;
+}
+
+void walk(const tb::GameObject& o, const std::function<void(const tb::GameObject&)>& visit) {
+    visit(o);
+    for (auto& c : o.children()) walk(*c, visit);
+}
+
+namespace {
+
+void describe(const tb::GameObject& o, const std::vector<std::string>& ignore, std::string& s) {
+    if (std::find(ignore.begin(), ignore.end(), o.name()) != ignore.end()) return;
+    s += o.name();
+    s += o.activeSelf() ? '+' : '-';
+    if (const auto* img = o.findComponent<tb::Image>()) s += img->enabled() ? 'i' : 'o';
+    if (const auto* b = o.findComponent<tb::Button>()) s += b->enabled() ? 'b' : 'n';
+    if (const auto* c = o.findComponent<tb::Collider2D>()) s += c->enabled() ? 'c' : 'x';
+    if (const auto* t = o.findComponent<ApplicatorListener>()) {
+        s += t->enabled() ? 't' : 'u';
+        s += '[' + std::to_string(t->counter) + ',' + std::to_string(t->shovelCount) + ',' +
+             std::to_string(t->showerCount) + ']';
+        const tb::Vec2 at = o.anchoredPosition();
+        s += '@' + std::to_string(static_cast<int>(at.x)) + ',' +
+             std::to_string(static_cast<int>(at.y));
+    }
+    s += ' ';
+    for (auto& c : o.children()) describe(*c, ignore, s);
+}
+
+}  // namespace
+
+std::string sceneState(const tb::GameObject& screen, const std::vector<std::string>& ignore) {
+    std::string s;
+    describe(screen, ignore, s);
+    return s;
+}
+
+std::vector<const tb::GameObject*> LevelPlay::toolsAtHand(const std::string& screen) const {
+    std::vector<const tb::GameObject*> tools;
+    walk(find(screen), [&](const tb::GameObject& o) {
+        const auto* image = o.findComponent<tb::Image>();
+        if (tb::canBeDragged(o) && image && image->enabled()) tools.push_back(&o);
+    });
+    return tools;
+}
+
+::testing::AssertionResult LevelPlay::toolsRestApart(const std::string& screen) const {
+    const std::vector<const tb::GameObject*> tools = toolsAtHand(screen);
+    std::vector<const tb::GameObject*> live;
+    walk(find(screen), [&](const tb::GameObject& o) {
+        if (o.activeInHierarchy()) live.push_back(&o);
+    });
+    const CanvasBox canvas{0, 0, tb::kCanvasWidth, tb::kCanvasHeight};
+    for (size_t i = 0; i < tools.size(); ++i) {
+        const tb::GameObject& t = *tools[i];
+        if (!boxOf(t).within(canvas))
+            return ::testing::AssertionFailure() << t.name() << " reaches off the screen";
+        for (size_t j = i + 1; j < tools.size(); ++j)
+            if (boxOf(t).overlaps(boxOf(*tools[j])))
+                return ::testing::AssertionFailure()
+                       << t.name() << " and " << tools[j]->name() << " overlap";
+        for (const ToolGroup& group : ApplicatorListener::groups())
+            for (const ContactRow& row : group.contact) {
+                if (!row.tool.matches(t)) continue;
+                for (const tb::GameObject* target : live) {
+                    const auto* c = target->findComponent<tb::Collider2D>();
+                    if (within(*target, t) || !c || !c->enabled() || !row.target.matches(*target))
+                        continue;
+                    if (boxOf(t, true).overlaps(boxOf(*target, true)))
+                        return ::testing::AssertionFailure()
+                               << t.name() << " rests on " << target->name();
+                }
+            }
+    }
+    return ::testing::AssertionSuccess();
+}
 
 void LevelPlay::open(const std::string& key, const std::string& screen,
                      const std::string& character) {
@@ -12,6 +110,12 @@ void LevelPlay::open(const std::string& key, const std::string& screen,
     ASSERT_TRUE(g.play("expect screen " + screen));
     // The selection's routine makes the screen; its components start in the next frame.
     start = g.lastFrame("screen", screen) + 1;
+}
+
+::testing::AssertionResult LevelPlay::playStages(const std::vector<std::string>& stages, int upTo) {
+    std::string script;
+    for (int i = 0; i < upTo; ++i) script += stages.at(static_cast<size_t>(i));
+    return g.play(script);
 }
 
 void LevelPlay::stepTo(int64_t frame) {

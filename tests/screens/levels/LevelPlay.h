@@ -4,6 +4,7 @@
 // A level's test derives from LevelPlay and calls open() in its SetUp.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,28 @@
 
 namespace tbtest {
 
+// A rectangle on the canvas, in canvas pixels from the top-left corner.
+struct CanvasBox {
+    float left = 0, top = 0, right = 0, bottom = 0;
+    bool overlaps(const CanvasBox& o) const {
+        return left < o.right && o.left < right && top < o.bottom && o.top < bottom;
+    }
+    bool within(const CanvasBox& o) const {
+        return left >= o.left && right <= o.right && top >= o.top && bottom <= o.bottom;
+    }
+};
+// The object's rectangle as drawn, or with `collider` the box its box collider reaches.
+CanvasBox boxOf(const tb::GameObject& o, bool collider = false);
+// Visits the object and everything below it in hierarchy order.
+void walk(const tb::GameObject& o, const std::function<void(const tb::GameObject&)>& visit);
+// Everything a child can change on a screen, in one line: which objects show, which images,
+// buttons, colliders and tools are on, the tools' counters and where they rest. Objects named in
+// `ignore` (hints and pops that animate on their own) are left out with what is below them.
+std::string sceneState(const tb::GameObject& screen, const std::vector<std::string>& ignore = {});
+
+// A script line written `times` times, each ending its line: "drag dirt to openbag" x 8.
+std::string repeated(const std::string& line, int times);
+
 class LevelPlay : public ::testing::Test {
   protected:
     // From the start scene: `character` chosen, the level of selection button `key` opened and
@@ -23,6 +46,9 @@ class LevelPlay : public ::testing::Test {
               const std::string& character = "John");
 
     ::testing::AssertionResult play(const std::string& script) { return g.play(script); }
+    // A level's course as script stages, one per thing the child does: plays the stages before
+    // `upTo` (so a test plays exactly as far as it needs).
+    ::testing::AssertionResult playStages(const std::vector<std::string>& stages, int upTo);
     // Steps until frame `frame`. Being past it already is a failure of the test (a script ran
     // longer than the moment to look at), reported with both frames.
     void stepTo(int64_t frame);
@@ -62,6 +88,12 @@ class LevelPlay : public ::testing::Test {
     // Whether a move tween of the object is under way.
     bool moving(const std::string& name) const;
     tb::Vec3 at(const std::string& name) const { return g.find(name).worldPosition(); }
+    // What a child can pick up now on the screen lies fully on the canvas, apart from the other
+    // such tools, and off every object a row brings it to: resting on its target, a tool could
+    // never touch it anew. The rows are every group's, so no level needs its own list.
+    ::testing::AssertionResult toolsRestApart(const std::string& screen) const;
+    // The tools a child can pick up now on the screen (shown, draggable, with a picture).
+    std::vector<const tb::GameObject*> toolsAtHand(const std::string& screen) const;
 
     Game g;
     int64_t start = 0;

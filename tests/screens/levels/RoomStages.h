@@ -9,12 +9,6 @@
 
 namespace tbtest {
 
-inline std::string repeated(const std::string& line, int times) {
-    std::string out;
-    for (int i = 0; i < times; ++i) out += line;
-    return out;
-}
-
 // One stage per thing the child does; each waits until the next tool has come and rests.
 inline const std::vector<std::string>& roomStages() {
     static const std::vector<std::string> stages = {
@@ -36,9 +30,7 @@ class RoomLevel : public LevelPlay {
     // From the opening to the moment the lock goes, then the stages before `stage`.
     ::testing::AssertionResult playUntil(int stage) {
         stepTo(start + 240);
-        std::string script;
-        for (int i = 0; i < stage; ++i) script += roomStages()[static_cast<size_t>(i)];
-        return g.play(script);
+        return playStages(roomStages(), stage);
     }
 
     // The pieces of litter still on the floor, in hierarchy order (the script's dirt#1 first).

@@ -17,7 +17,7 @@ const tbtest::SceneBreak kBreaks[] = {
      "spoon child 0 (spoon/spoonCocoa) must start inactive"},
     {"cake_plate_shown", R"("sprite": "art/cake/cake_baked.svg", "enabled": false)",
      R"("sprite": "art/cake/cake_baked.svg")",
-     "cake (decorScene/cake): its Image must start disabled"},
+     "cake (decorScene/cake): its Image must start disabled, a row switches it on"},
     {"tin_locked", R"("obj": "#closedoor", "obj1": "#pointer1" },)",
      R"("obj": "#closedoor", "obj1": "#pointer1", "enabled": false },)",
      "tray (tray): its ApplicatorListener must start enabled"},

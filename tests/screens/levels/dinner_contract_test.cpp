@@ -6,9 +6,7 @@ namespace {
 
 const tbtest::SceneBreak kBreaks[] = {
     {"candle_mark_renamed", R"({ "name": "candleMark")", R"({ "name": "candleSpot")",
-     "a row brings named \"candle\" onto an object named \"candleMark\", and the screen has none\n"
-     "field \"candlemark\" names candleSpot, but the candle's row only matches an object named "
-     "\"candleMark\""},
+     "a row brings named \"candle\" onto an object named \"candleMark\", and the screen has none"},
     {"candle_mark_early", R"({ "name": "candleMark", "id": "candleMark", "active": false,)",
      R"({ "name": "candleMark", "id": "candleMark",)",
      "candlemark (candleMark) must start inactive"},

@@ -27,7 +27,7 @@ const tbtest::SceneBreak kBreaks[] = {
      "4 (spots/4) has no BoxCollider2D or CircleCollider2D, so no tool can reach it"},
     {"hutplank_shown", R"("sprite": "art/doghouse/hutplank.svg", "enabled": false,)",
      R"("sprite": "art/doghouse/hutplank.svg",)",
-     "hutplank (doghouse/hutplank): its Image must start disabled"},
+     "hutplank (doghouse/hutplank): its Image must start disabled, a row switches it on"},
     {"plank_locked", R"({ "type": "ApplicatorListener", "obj1")",
      R"({ "type": "ApplicatorListener", "enabled": false, "obj1")",
      "plank (wood/plank): its ApplicatorListener must start enabled"},

@@ -15,25 +15,10 @@ namespace {
 
 constexpr const char* kTools[] = {"broom", "shovell", "plantSeed", "shower"};
 
-// Which objects of the screen are shown and which pictures are on, and the tools' counters:
-// everything the rules can change, in one line.
-void describe(const tb::GameObject& o, std::ostringstream& out) {
-    out << o.name() << (o.activeSelf() ? '+' : '-');
-    if (const auto* img = o.findComponent<tb::Image>()) out << (img->enabled() ? 'i' : 'o');
-    if (const auto* t = o.findComponent<ApplicatorListener>())
-        out << '[' << t->shovelCount << ',' << t->showerCount << ']';
-    out << ' ';
-    for (auto& c : o.children())
-        if (c->name() != "particle") describe(*c, out);
-}
-
 class Child : public Garden {
   protected:
-    std::string state() const {
-        std::ostringstream out;
-        describe(find("level4"), out);
-        return out.str();
-    }
+    // Everything the rules can change, in one line; the sprays animate on their own.
+    std::string state() const { return tbtest::sceneState(find("level4"), {"particle"}); }
     // The tools a finger can reach now.
     std::string reachable() const {
         std::string out;

@@ -12,7 +12,8 @@ const tbtest::SceneBreak kBreaks[] = {
      "a row brings named \"shower\" onto an object named \"hole\", and the screen has none\n"
      "the screen has no object named \"hole\""},
     {"hole_shown_at_start", R"("sprite": "art/planting/hole.svg", "enabled": false,)",
-     R"("sprite": "art/planting/hole.svg",)", "hole (hole): its Image must start disabled"},
+     R"("sprite": "art/planting/hole.svg",)",
+     "hole (hole): its Image must start disabled, a row switches it on"},
     {"hole_without_collider",
      R"("raycastTarget": false },
                       { "type": "BoxCollider2D" } ],

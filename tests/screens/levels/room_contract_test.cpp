@@ -34,7 +34,6 @@ const tbtest::SceneBreak kBreaks[] = {
      "dirt #8 (dirt).obj names openbag/inYoghurt, not one of the first 8 children of openbag\n"
      "openbag child 7 (openbag/bagFront) must start inactive"},
     {"dust_renamed", R"({ "name": "dust", "id": "dust")", R"({ "name": "dirtlayer", "id": "dust")",
-     "field \"dust\" names dirtlayer, but the cloth's rows only wipe an object named \"dust\"\n"
      "a row brings named \"cleanercloth\" onto an object named \"dust\", and the screen has none"},
     {"dust_hidden", R"({ "name": "dust", "id": "dust",)",
      R"({ "name": "dust", "id": "dust", "active": false,)", "dust (dust) must start active"},

@@ -13,30 +13,13 @@
 using tbtest::RoomLevel;
 using tbtest::roomStages;
 using enum tbtest::RoomStage;
+using tbtest::walk;
 
 namespace {
 
-// Every object of the screen in hierarchy order, for what must not change and what is on top.
-void walk(const tb::GameObject& o, const std::function<void(const tb::GameObject&)>& visit) {
-    visit(o);
-    for (auto& c : o.children()) walk(*c, visit);
-}
-
-// What a child can change in the room: which objects show, which images and tools are on, and
-// the tools' counters. Hints and pops that animate on their own are left out by design.
+// What a child can change in the room, in one line.
 std::string state(const tb::GameObject& screen) {
-    std::string s;
-    walk(screen, [&](const tb::GameObject& o) {
-        s += o.name();
-        s += o.activeSelf() ? '+' : '-';
-        if (const auto* img = o.findComponent<tb::Image>()) s += img->enabled() ? 'i' : 'o';
-        if (const auto* t = o.findComponent<ApplicatorListener>()) {
-            s += t->enabled() ? 't' : 'x';
-            s += std::to_string(t->counter);
-        }
-        s += ' ';
-    });
-    return s;
+    return tbtest::sceneState(screen);
 }
 
 }  // namespace
@@ -315,58 +298,12 @@ TEST_F(RoomLevel, WithoutItsBurstTheLastStrokeStillTakesTheDustAndTheLevelStillE
     EXPECT_TRUE(shown("done"));
 }
 
-namespace {
-
-struct Box {
-    float left, top, right, bottom;
-};
-
-Box boxOf(const tb::GameObject& o) {
-    const tb::Vec2 c = o.canvasCentre();
-    const tb::Vec3 s = o.worldScale();
-    const float w = o.transform().size.x * std::abs(s.x) / 2,
-                h = o.transform().size.y * std::abs(s.y) / 2;
-    return {c.x - w, c.y - h, c.x + w, c.y + h};
-}
-
-bool overlap(const Box& a, const Box& b) {
-    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-
-// Each tool's rows, by the target's name.
-const std::pair<const char*, const char*> kRowTargets[] = {
-    {"dirt", "openbag"},  {"closebag", "dustbin"},  {"cleaningtowel", "bucket"},
-    {"towel", "cleaner"}, {"cleanercloth", "dust"},
-};
-
-}  // namespace
-
 TEST_F(RoomLevel, AtEveryStageTheToolsLieApartOnTheScreenAndOffTheirTargets) {
     ASSERT_TRUE(playUntil(0));
-    const Box canvas{0, 0, tb::kCanvasWidth, tb::kCanvasHeight};
     for (int stage = kLitter; stage < kRoomStages; ++stage) {
         SCOPED_TRACE("stage " + std::to_string(stage));
-        std::vector<const tb::GameObject*> tools;
-        walk(find("level5"), [&](const tb::GameObject& o) {
-            if (tb::canBeDragged(o) && o.getComponent<tb::Image>().enabled()) tools.push_back(&o);
-        });
-        ASSERT_FALSE(tools.empty());
-        for (size_t i = 0; i < tools.size(); ++i) {
-            const Box a = boxOf(*tools[i]);
-            EXPECT_TRUE(a.left >= canvas.left && a.right <= canvas.right && a.top >= canvas.top &&
-                        a.bottom <= canvas.bottom)
-                << tools[i]->name() << " reaches off the screen";
-            for (size_t j = i + 1; j < tools.size(); ++j) {
-                EXPECT_FALSE(overlap(a, boxOf(*tools[j])))
-                    << tools[i]->name() << " and " << tools[j]->name() << " overlap";
-            }
-            // A tool resting on its target would never touch it anew.
-            for (const auto& [tool, target] : kRowTargets) {
-                if (tools[i]->name() == tool) {
-                    EXPECT_FALSE(overlap(a, boxOf(find(target)))) << tool << " rests on " << target;
-                }
-            }
-        }
+        ASSERT_FALSE(toolsAtHand("level5").empty());
+        EXPECT_TRUE(toolsRestApart("level5"));
         ASSERT_TRUE(g.play(roomStages()[static_cast<size_t>(stage)]));
     }
 }

@@ -1,0 +1,102 @@
+// The plain SDL2 reference program: shows one of the game's frames, saved as a list of
+// rectangles by the benchmarks, the way a simple SDL2 program would (a window with SDL's
+// software renderer, each picture rasterised once by SDL_image), and prints the same figures
+// as the game's --stats, for the benchmarks to set against the game's.
+//   tumblebrook_reference SCENE.txt [--quit-after SECONDS]
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "ReferenceScene.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+const auto kStarted = Clock::now();
+
+double msSince(Clock::time_point t) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: tumblebrook_reference SCENE.txt [--quit-after SECONDS]\n");
+        return 2;
+    }
+    double quitAfter = 0.3;
+    for (int i = 2; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "--quit-after") == 0) quitAfter = std::atof(argv[i + 1]);
+    const auto scene = reference::load(argv[1]);
+    if (!scene) {
+        std::fprintf(stderr, "tumblebrook_reference: cannot read %s\n", argv[1]);
+        return 2;
+    }
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "tumblebrook_reference: %s\n", SDL_GetError());
+        return 1;
+    }
+    SDL_Window* window = SDL_CreateWindow("reference", SDL_WINDOWPOS_CENTERED,
+                                          SDL_WINDOWPOS_CENTERED, 1024, 768, SDL_WINDOW_HIDDEN);
+    SDL_Renderer* renderer =
+        window ? SDL_CreateSoftwareRenderer(SDL_GetWindowSurface(window)) : nullptr;
+    if (!renderer) {
+        std::fprintf(stderr, "tumblebrook_reference: %s\n", SDL_GetError());
+        return 1;
+    }
+    std::vector<double> frames;
+    double firstFrame = 0;
+    {
+        const auto t = Clock::now();
+        reference::Drawing drawing(renderer, *scene);
+        drawing.draw();
+        SDL_ShowWindow(window);
+        SDL_RenderPresent(renderer);
+        SDL_UpdateWindowSurface(window);
+        frames.push_back(msSince(t));
+        firstFrame = msSince(kStarted);
+        std::fprintf(stderr, "first frame drawn after %d ms\n", static_cast<int>(firstFrame));
+        for (bool open = true; open && msSince(kStarted) < quitAfter * 1000;) {
+            SDL_Event e;
+            while (SDL_PollEvent(&e))
+                if (e.type == SDL_QUIT) open = false;
+            const auto f = Clock::now();
+            drawing.draw();
+            SDL_RenderPresent(renderer);
+            SDL_UpdateWindowSurface(window);
+            frames.push_back(msSince(f));
+            const double left = 1000.0 / 60 - msSince(f);
+            if (left > 1) SDL_Delay(static_cast<Uint32>(left));
+        }
+    }
+    std::sort(frames.begin(), frames.end());
+    auto at = [&](double p) {
+        const size_t rank =
+            static_cast<size_t>(std::ceil(p / 100.0 * static_cast<double>(frames.size())));
+        return frames[std::min(frames.size() - 1, rank ? rank - 1 : 0)];
+    };
+    // The process's own high-water mark (getrusage's would include whatever started it).
+    double peakMiB = 0;
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) peakMiB = std::stod(line.substr(6)) / 1024.0;
+    std::fprintf(stderr, "stats: first frame %.1f ms after start\n", firstFrame);
+    std::fprintf(stderr, "stats: %zu frames: p50 %.3f ms, p95 %.3f ms, p99 %.3f ms, max %.3f ms\n",
+                 frames.size(), at(50), at(95), at(99), at(100));
+    std::fprintf(stderr, "stats: peak memory %.1f MiB\n", peakMiB);
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    IMG_Quit();
+    SDL_Quit();
+    return 0;
+}
