@@ -116,3 +116,28 @@ TEST_F(CakeAsAChildPlays, TheCompletionPanelLeavesTheCakeInView) {
                          panel.top < cake.bottom && cake.top < panel.bottom;
     EXPECT_FALSE(overlap);
 }
+
+TEST_F(CakeAsAChildPlays, AfterTheBakeTheOpenDoorsButtonNoLongerShutsTheCakeIn) {
+    ASSERT_TRUE(playUntil(kCake));
+    ASSERT_TRUE(play("tap closedoor"));
+    ASSERT_TRUE(shown("opendoor"));
+    // The yellow button taught the child to open and shut the door; on the open oven after the
+    // bake it now does nothing, and the cake can still be lifted out.
+    tapAt(find("ovenButtonOpen").canvasCentre());
+    EXPECT_TRUE(shown("opendoor"));
+    EXPECT_FALSE(shown("closedoor"));
+    ASSERT_TRUE(play("drag bakingtray to cake"));
+    EXPECT_GT(contact("bakingtray", "cake"), 0);
+}
+
+TEST_F(CakeAsAChildPlays, BeforeTheBakeTheYellowButtonStillOpensShutsAndSwitchesOn) {
+    ASSERT_TRUE(playUntil(kDoor));
+    // Stages so far put the tin in; the door is worked by its yellow button alone.
+    const tb::Vec2 button = find("powerButton").canvasCentre();
+    tapAt(button);
+    EXPECT_TRUE(shown("opendoor"));
+    tapAt(button);
+    EXPECT_TRUE(shown("closedoor"));
+    tapAt(button);
+    EXPECT_TRUE(enabled("powerButton", "Animator"));
+}

@@ -152,6 +152,12 @@ TEST_F(DogLevel, TheWaterRoutinePoursTheDogDrinksAndTheHintComesAtFifteenSeconds
     const tb::Vec2 c = bowl.canvasCentre(), size = bowl.transform().size;
     EXPECT_LT(std::abs(fingertip.x - c.x), size.x / 2);
     EXPECT_LT(std::abs(fingertip.y - c.y), size.y / 2);
+    // Nothing in the rules hides the hint: it taps a few times and goes by itself, so it never
+    // taps on beside a fed dog and the completion panel.
+    stepTo(b + 15 * kSecond + 5 * kSecond);
+    EXPECT_TRUE(shown("Hand"));
+    stepTo(b + 15 * kSecond + 6 * kSecond);
+    EXPECT_FALSE(shown("Hand"));
 }
 
 TEST_F(DogLevel, TheFoodRoutineFeedsTheDogAndShowsThePanelAtFourteenSeconds) {
