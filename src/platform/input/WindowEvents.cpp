@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Stats.h"
+#include "platform/StopSignals.h"
 #include "platform/Trace.h"
 #include "platform/World.h"
 #include "platform/audio/MixerAudio.h"
@@ -105,6 +106,7 @@ int runWindowLoop(World& world, Window& window, std::chrono::steady_clock::time_
     auto last = Clock::now();
     Seconds behind{0};
     while (pumpWindowEvents(world, window, pointer)) {
+        if (const int signal = stopSignal()) return stoppedStatus(signal);
         const auto frameStart = Clock::now();
         if (quitAfter && Seconds(frameStart - started).count() > *quitAfter) break;
         behind += frameStart - last;
