@@ -23,6 +23,16 @@ inline std::string filesHelp() {
            "                         under $XDG_CACHE_HOME, else ~/.cache)\n";
 }
 
+// What the exit status says, for whoever starts the game from a script or a service manager.
+inline std::string exitStatusHelp() {
+    return "exit status:\n"
+           "  0        the game was closed, or every script line passed\n"
+           "  1        a script line failed, or no window could be opened (another window\n"
+           "           already plays the same save, say)\n"
+           "  2        bad arguments, or scene data, an asset or the save path that cannot be used\n"
+           "  130, 143 stopped by SIGINT or SIGTERM, with the save intact\n";
+}
+
 // The one line for a start with nothing to show a window on (an ssh session, a server).
 inline std::string noDisplayLine(const std::string& reason) {
     return "tumblebrook: " + reason +

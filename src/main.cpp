@@ -11,19 +11,26 @@
 #include "Game.h"
 #include "ProgramHelp.h"
 #include "platform/Check.h"
+#include "platform/Numbers.h"
+#include "platform/PrefFile.h"
 #include "platform/Session.h"
 #include "platform/Stats.h"
+#include "platform/StopSignals.h"
 #include "platform/ads/DemoAds.h"
 #include "platform/audio/MixerAudio.h"
 #include "platform/input/InputSystem.h"
 #include "platform/links/Links.h"
 #include "platform/render/Render.h"
+#include "platform/script/ScriptFile.h"
 #include "platform/script/ScriptRunner.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/web/Page.h"
 #endif
 
 namespace {
+
+// The longest --quit-after, in seconds: thirty days.
+constexpr double kMaxQuitAfter = 30 * 24 * 3600;
 
 // When the program started, for the first frame's time.
 const auto kStarted = std::chrono::steady_clock::now();
@@ -65,7 +72,7 @@ struct Options {
 std::string usage() {
     char buf[4096];
     std::snprintf(buf, sizeof buf, kUsageHead, tb::kDefaultStoreHost);
-    return buf + filesHelp();
+    return buf + filesHelp() + exitStatusHelp();
 }
 
 [[noreturn]] void usageError(const std::string& message) {
@@ -78,7 +85,7 @@ Options parse(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto value = [&](const char* name) -> std::string {
-            if (i + 1 >= argc || std::strncmp(argv[i + 1], "--", 2) == 0)
+            if (i + 1 >= argc || std::strncmp(argv[i + 1], "--", 2) == 0 || argv[i + 1][0] == '\0')
                 usageError(std::string(name) + " needs a value");
             return argv[++i];
         };
@@ -104,11 +111,11 @@ Options parse(int argc, char** argv) {
             if (!tb::setStoreHost(host)) usageError("--store-host: \"" + host + "\" is not a host name");
         } else if (a == "--quit-after") {
             const std::string v = value("--quit-after");
-            char* end = nullptr;
-            const double secs = std::strtod(v.c_str(), &end);
-            if (v.empty() || *end != '\0' || !(secs > 0))
-                usageError("--quit-after: \"" + v + "\" is not a number of seconds");
-            o.quitAfter = secs;
+            const auto secs = tb::parseNumber(v, 0, kMaxQuitAfter);
+            if (!secs || !(*secs > 0))
+                usageError("--quit-after: \"" + v + "\" is not a number of seconds from 0 to " +
+                           std::to_string(static_cast<long>(kMaxQuitAfter)));
+            o.quitAfter = *secs;
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--check") {
@@ -146,28 +153,43 @@ std::filesystem::path assetsDir(const Options& o, const char* program) {
 }
 
 int runHeadless(const Options& o, const std::filesystem::path& assets, tb::FrameStats* stats) {
-    std::ifstream script(*o.script);
-    if (!script) usageError("--script: cannot read \"" + *o.script + "\"");
+    std::string error;
+    auto script = tb::ScriptFile::open(*o.script, error);
+    if (!script) usageError("--script: " + error);
     tb::SessionOptions so;
     so.assets = assets;
     if (o.prefs) so.prefsFile = *o.prefs;
     so.trace = o.trace;
+    so.record = false;  // the runner hears what its checks need; a kept history would only grow
     tb::Session session(so);
     if (o.demoAds) tb::useDemoAds(session.ads());
     if (stats) session.world().frameTimed = [stats](auto took) { stats->frame(took); };
+    tb::ScriptRunner runner(session);
+    tb::addPointerCommands(runner);
     session.loadStartScene();
     // The first frame shows the launch screen, so a script starts on the main menu.
     session.world().step();
     if (stats) stats->firstFrame(std::chrono::steady_clock::now() - kStarted);
-    tb::ScriptRunner runner(session);
-    tb::addPointerCommands(runner);
-    return runner.run(script, std::cerr);
+    return tb::playScriptFile(runner, *script, *o.script, std::cerr);
 }
 
 // The window mode: the fixed 60 Hz clock is stepped from real time, and the frame is drawn once
 // after each batch of steps, at the display's pace.
 int runWindow(const Options& o, const std::filesystem::path& assets, tb::FrameStats* stats) {
     const auto started = kStarted;
+    std::string error;
+    const std::filesystem::path prefsFile =
+        o.prefs ? std::filesystem::path(*o.prefs) : tb::PrefStore::defaultFile();
+    // One window per save; the claim is held until the program ends.
+    bool busy = false;
+    const auto claim = tb::claimSaveForWindow(prefsFile, error, busy);
+    if (busy) {
+        std::fprintf(stderr,
+                     "tumblebrook: the game is already open in another window with the save %s\n",
+                     prefsFile.c_str());
+        return 1;
+    }
+    if (!claim) tb::log::verbose(error);
     // The window outlives the session: the session's drawing holds textures of its renderer.
     tb::WindowOptions wo;
     wo.windowed = o.windowed;
@@ -181,10 +203,9 @@ int runWindow(const Options& o, const std::filesystem::path& assets, tb::FrameSt
             std::fprintf(stderr, "tumblebrook: %s\n", failure.message.c_str());
         return 1;
     }
-    std::string error;
     tb::SessionOptions so;
     so.assets = assets;
-    so.prefsFile = o.prefs ? std::filesystem::path(*o.prefs) : tb::PrefStore::defaultFile();
+    so.prefsFile = prefsFile;
     so.trace = o.trace;
     so.record = false;  // nothing reads a trace in the window mode; it would only grow
     so.pictureCache = tb::defaultPictureCache();
@@ -204,6 +225,7 @@ int runWindow(const Options& o, const std::filesystem::path& assets, tb::FrameSt
 
 int main(int argc, char** argv) {
     const Options o = parse(argc, argv);
+    tb::installStopSignals();
     tb::log::setVerbose(o.verbose);
     registerGameComponents();
     const auto assets = assetsDir(o, argv[0]);
@@ -211,7 +233,7 @@ int main(int argc, char** argv) {
         if (o.check) {
             tb::TemplateLibrary library(assets);
             library.setAssetCheck(tb::assetDecodingCheck(assets));
-            return tb::checkAssets(library, std::cout) == 0 ? 0 : 2;
+            return tb::checkGame(library, std::cout) == 0 ? 0 : 2;
         }
 #ifdef __EMSCRIPTEN__
         // In a web page the browser is the window.

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(g++ cmake ninja-build pkg-config
           libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
-          libbox2d-dev libtweeny-dev nlohmann-json3-dev zlib1g-dev
+          libbox2d-dev libtweeny-dev nlohmann-json3-dev libexpat1-dev zlib1g-dev
           libgtest-dev libgmock-dev libbenchmark-dev)
 for extra in "$@"; do
   case "$extra" in

@@ -194,7 +194,8 @@ void registerDinnerTime() {
         const Set set = entry.second;
         for (size_t i = 0; i < kVariants; ++i) {
             const bool praised = std::string(kind) == "cover" && i == 2;
-            buttons.push_back({kind + std::to_string(i + 1), [set, i, praised](dinnerTime& l) {
+            // Copied by an init-capture: clang 14 cannot capture a structured binding by name.
+            buttons.push_back({kind + std::to_string(i + 1), [set = set, i, praised](dinnerTime& l) {
                                    l.choose(l.*set, i);
                                    // Only this one cover is praised; the other eleven stay quiet.
                                    if (praised) SoundManager::instance().PlayGoodJobSound();

@@ -8,30 +8,37 @@
 namespace tb {
 
 void RecordingAudio::playOneShot(const std::string& clip, float volume, float pitch) {
-    plays.push_back({clip, volume, pitch, false, true});
+    if (keepHistory_) plays.push_back({clip, volume, pitch, false, true});
 }
 
 int RecordingAudio::startVoice(const std::string& clip, float volume, float pitch, bool loop) {
-    plays.push_back({clip, volume, pitch, loop, false});
-    voices.push_back({clip, volume, pitch, loop, true});
-    return static_cast<int>(voices.size());
+    const Voice v{clip, volume, pitch, loop, true};
+    live_[++lastId_] = v;
+    if (keepHistory_) {
+        plays.push_back({clip, volume, pitch, loop, false});
+        voices.push_back(v);
+    }
+    return lastId_;
 }
 
 void RecordingAudio::setVoiceVolume(int voice, float volume) {
+    if (auto it = live_.find(voice); it != live_.end()) it->second.volume = volume;
     if (voice > 0 && voice <= static_cast<int>(voices.size())) voices[voice - 1].volume = volume;
 }
 
 void RecordingAudio::setVoicePitch(int voice, float pitch) {
+    if (auto it = live_.find(voice); it != live_.end()) it->second.pitch = pitch;
     if (voice > 0 && voice <= static_cast<int>(voices.size())) voices[voice - 1].pitch = pitch;
 }
 
 void RecordingAudio::stopVoice(int voice) {
+    live_.erase(voice);
     if (voice > 0 && voice <= static_cast<int>(voices.size())) voices[voice - 1].playing = false;
 }
 
 bool RecordingAudio::voicePlaying(int voice) const {
     // A recorded one-off voice never ends by itself; only loops and stops matter headless.
-    return voice > 0 && voice <= static_cast<int>(voices.size()) && voices[voice - 1].playing;
+    return live_.count(voice) > 0;
 }
 
 void AudioSource::fields(Fields& f) {

@@ -3,6 +3,7 @@
 // AudioSource component that scene data places on objects.
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "Component.h"
@@ -22,9 +23,12 @@ public:
     virtual bool voicePlaying(int voice) const = 0;
 };
 
-// Headless audio: opens no device and remembers what would have sounded.
+// Headless audio: opens no device and knows which voices would be sounding. With history (tests)
+// it also remembers everything that would have sounded; a long headless run keeps none, or it
+// would grow with every cue.
 class RecordingAudio : public AudioBackend {
 public:
+    explicit RecordingAudio(bool keepHistory = true) : keepHistory_(keepHistory) {}
     struct Play {
         std::string clip;
         float volume;
@@ -46,8 +50,14 @@ public:
     void stopVoice(int voice) override;
     bool voicePlaying(int voice) const override;
 
+    // With history only: every play in order, and every voice started (index = id - 1).
     std::vector<Play> plays;
-    std::vector<Voice> voices;  // index = id - 1
+    std::vector<Voice> voices;
+
+private:
+    std::unordered_map<int, Voice> live_;  // started and not stopped
+    int lastId_ = 0;
+    bool keepHistory_;
 };
 
 // A sound source on an object. Cues play on it as one-shots; music and the water sound are

@@ -1,56 +1,95 @@
 #include "Check.h"
 
 #include "Registry.h"
+#include "Session.h"
+#include "Ui.h"
 #include "World.h"
 
 namespace tb {
 
-int checkAssets(TemplateLibrary& library, std::ostream& out) {
+namespace {
+
+void report(std::ostream& out, int& problems, const std::string& line) {
+    out << line << "\n";
+    ++problems;
+}
+
+// What the game needs before any scene names it: the scene it starts from (which names every
+// screen) and the font of the engine's own texts.
+int checkRequiredFiles(TemplateLibrary& library, std::ostream& out) {
     int problems = 0;
-    const auto files = library.allTemplateFiles();
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(library.resolve(kStartScene), ec))
+        report(out, problems,
+               std::string(kStartScene) + ": missing: the game starts from this scene");
+    try {
+        library.checkAsset(kDefaultFont, AssetKind::Font);
+    } catch (const LoadError& e) {
+        report(out, problems, std::string("the text font: ") + e.what());
+    }
+    return problems;
+}
+
+int checkTemplates(TemplateLibrary& library, const std::vector<std::string>& files, std::ostream& out) {
+    int problems = 0;
     for (const std::string& file : files) {
-        const Template* t = nullptr;
         try {
-            t = &library.load(file);
+            problems += checkTemplate(library, library.load(file), out);
         } catch (const LoadError& e) {
-            out << e.what() << "\n";
-            ++problems;
-            continue;
-        }
-        // A scratch world: the copy sits under a hidden holder, so nothing wakes or starts.
-        World scratch;
-        scratch.platform().templates = &library;
-        GameObject& holder = scratch.createObject("check");
-        holder.setActive(false);
-        GameObject& copy = scratch.instantiate(*t, &holder);
-        scratch.forEachObject([&](GameObject& o) {
-            for (auto& c : o.components()) {
-                const auto* checks = Registry::global().contracts(c->classInfo().name);
-                if (!checks) continue;
-                for (const auto& check : *checks) {
-                    auto report = [&](std::string message) {
-                        out << file << ": object " << o.path().substr(holder.name().size() + 1) << ": "
-                            << c->classInfo().name << ": " << message << "\n";
-                        ++problems;
-                    };
-                    try {
-                        check(*c, report);
-                    } catch (const MissingReference& e) {
-                        report(std::string("missing: ") + e.what());
-                    }
-                }
-            }
-        });
-        for (const auto& check : Registry::global().screenChecks()) {
-            check(copy, [&](std::string message) {
-                out << file << ": " << message << "\n";
-                ++problems;
-            });
+            report(out, problems, e.what());
         }
     }
-    out << "checked " << files.size() << " templates: " << problems << (problems == 1 ? " problem" : " problems")
-        << "\n";
     return problems;
+}
+
+int summarise(std::ostream& out, size_t templates, int problems) {
+    out << "checked " << templates << " templates: " << problems
+        << (problems == 1 ? " problem" : " problems") << "\n";
+    return problems;
+}
+
+}  // namespace
+
+int checkTemplate(TemplateLibrary& library, const Template& t, std::ostream& out) {
+    int problems = 0;
+    // A scratch world: the copy sits under a hidden holder, so nothing wakes or starts.
+    World scratch;
+    scratch.platform().templates = &library;
+    GameObject& holder = scratch.createObject("check");
+    holder.setActive(false);
+    GameObject& copy = scratch.instantiate(t, &holder);
+    scratch.forEachObject([&](GameObject& o) {
+        for (auto& c : o.components()) {
+            const auto* checks = Registry::global().contracts(c->classInfo().name);
+            if (!checks) continue;
+            for (const auto& check : *checks) {
+                auto say = [&](std::string message) {
+                    report(out, problems,
+                           t.file() + ": object " + o.path().substr(holder.name().size() + 1) +
+                               ": " + c->classInfo().name + ": " + message);
+                };
+                try {
+                    check(*c, say);
+                } catch (const MissingReference& e) {
+                    say(std::string("missing: ") + e.what());
+                }
+            }
+        }
+    });
+    for (const auto& check : Registry::global().screenChecks())
+        check(copy, [&](std::string message) { report(out, problems, t.file() + ": " + message); });
+    return problems;
+}
+
+int checkAssets(TemplateLibrary& library, std::ostream& out) {
+    const auto files = library.allTemplateFiles();
+    return summarise(out, files.size(), checkTemplates(library, files, out));
+}
+
+int checkGame(TemplateLibrary& library, std::ostream& out) {
+    const auto files = library.allTemplateFiles();
+    const int required = checkRequiredFiles(library, out);
+    return summarise(out, files.size(), required + checkTemplates(library, files, out));
 }
 
 }  // namespace tb

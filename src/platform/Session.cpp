@@ -48,7 +48,7 @@ Session::Session(SessionOptions options) : options_(std::move(options)) {
     trace.setRecording(options_.record);
     templates_ = std::make_unique<TemplateLibrary>(options_.assets);
     prefs_ = options_.prefsFile ? std::make_unique<PrefStore>(*options_.prefsFile) : std::make_unique<PrefStore>();
-    recording_ = std::make_unique<RecordingAudio>();
+    recording_ = std::make_unique<RecordingAudio>(options_.record);
     display_ = std::make_unique<DisplayService>();
     urls_ = std::make_unique<UrlOpener>();
     world_ = std::make_unique<World>();
@@ -116,7 +116,7 @@ std::optional<std::filesystem::path> findAssetsDir(const std::filesystem::path& 
     };
     std::error_code ec;
     for (const auto& c : candidates)
-        if (std::filesystem::is_regular_file(c / "scenes" / "start.json", ec)) return c;
+        if (std::filesystem::is_regular_file(c / kStartScene, ec)) return c;
     return std::nullopt;
 }
 

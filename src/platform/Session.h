@@ -15,13 +15,18 @@
 
 namespace tb {
 
+// The scene every run starts from; a game without it cannot start.
+constexpr const char* kStartScene = "scenes/start.json";
+
 struct SessionOptions {
     std::filesystem::path assets;
     // No file: the store lives in memory only (headless runs never touch the player's progress
     // unless asked to with --prefs).
     std::optional<std::filesystem::path> prefsFile;
     bool trace = false;    // print the trace
-    bool record = true;    // keep the trace in memory (scripts read it)
+    // Keep the trace and what would have sounded in memory, for tests that read them back. A long
+    // run leaves this off: both grow with every event (script checks listen to the trace instead).
+    bool record = true;
     // Where rasterised pictures are kept between runs; empty keeps none (headless runs and tests
     // never write to the player's folders).
     std::filesystem::path pictureCache;
@@ -46,7 +51,7 @@ public:
     void useUrls(std::unique_ptr<UrlOpener> urls);
 
     // Loads and copies the start scene; LoadError if its data is broken.
-    GameObject& loadStartScene(const std::string& file = "scenes/start.json");
+    GameObject& loadStartScene(const std::string& file = kStartScene);
 
 private:
     SessionOptions options_;

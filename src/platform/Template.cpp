@@ -173,7 +173,16 @@ public:
         }
     }
     void asset(const char* n, std::string& path, AssetKind kind) override {
-        if (const json* j = take(n)) {
+        const json* j = take(n);
+        // A default the data leaves alone (the text font) is as needed as a path it names.
+        if (!j && !copies_ && !path.empty()) {
+            try {
+                library_.checkAsset(path, kind);
+            } catch (const LoadError& e) {
+                where_.fail(n, std::string(e.what()) + " (the field's default)");
+            }
+        }
+        if (j) {
             if (j->is_null()) {
                 path.clear();
                 return;
@@ -539,6 +548,11 @@ void TemplateLibrary::fillFromText(Template& t, const std::string& text) {
         std::string what = e.what();
         if (auto p = what.find("syntax error"); p != std::string::npos) what = what.substr(p);
         throw LoadError(name + ":" + lineAndColumn(text, e.byte) + ": " + what);
+    } catch (const json::exception& e) {
+        // The parser throws other errors too: a number too large for a double (1e999).
+        std::string what = e.what();
+        if (auto p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);
+        throw LoadError(name + ": " + what);
     }
     auto content = std::make_unique<Template::Content>();
     parseNode(j, content->root, name, "", content->ids);

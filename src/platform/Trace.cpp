@@ -1,6 +1,7 @@
 #include "Trace.h"
 
 #include <cstdio>
+#include <set>
 
 #include "Math.h"
 
@@ -13,7 +14,13 @@ Trace& Trace::global() {
 
 void Trace::event(std::string_view kind, std::string_view detail) {
     const int64_t frame = clock_ ? clock_() : 0;
-    if (recording_) events_.push_back({frame, std::string(kind), std::string(detail)});
+    if (recording_ || !listeners_.empty()) {
+        TraceEvent e{frame, std::string(kind), std::string(detail)};
+        // A listener may stop listening while it hears: walk a copy.
+        const auto listeners = listeners_;
+        for (const auto& [id, listener] : listeners) listener(e);
+        if (recording_) events_.push_back(std::move(e));
+    }
     if (!printing_) return;
     char time[32];
     std::snprintf(time, sizeof time, "t=%.3f ", static_cast<double>(frame) * kFrameSeconds);
@@ -24,6 +31,15 @@ void Trace::event(std::string_view kind, std::string_view detail) {
         std::fputs(line.c_str(), stdout);
         std::fputc('\n', stdout);
     }
+}
+
+int Trace::listen(Listener listener) {
+    listeners_.emplace_back(++lastListener_, std::move(listener));
+    return lastListener_;
+}
+
+void Trace::unlisten(int id) {
+    std::erase_if(listeners_, [id](const auto& l) { return l.first == id; });
 }
 
 std::string formatNumber(double v) {
@@ -49,6 +65,13 @@ bool isVerbose() { return gVerbose; }
 
 void warning(std::string_view text) {
     std::fprintf(stderr, "warning: %.*s\n", static_cast<int>(text.size()), text.data());
+}
+
+void warningOnce(std::string_view text) {
+    static std::set<std::string, std::less<>> said;
+    if (said.count(text)) return;
+    said.emplace(text);
+    warning(text);
 }
 }  // namespace log
 

@@ -1,6 +1,7 @@
 #pragma once
 // The engine's observable events: one line per event, `t=<seconds> <kind> <detail>`, printed with
 // --trace and kept in memory for headless scripts, which check screens and cues against it.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -18,8 +19,13 @@ class Trace {
 public:
     static Trace& global();
 
-    // Records an event (when recording) and prints it (when printing).
+    using Listener = std::function<void(const TraceEvent&)>;
+
+    // Records an event (when recording), prints it (when printing) and hands it to every listener.
     void event(std::string_view kind, std::string_view detail);
+    // Hears every event from now on, recorded or not; returns an id for unlisten.
+    int listen(Listener listener);
+    void unlisten(int id);
     void setPrinting(bool on) { printing_ = on; }
     void setRecording(bool on) { recording_ = on; }
     // Where printed lines go; stdout by default.
@@ -34,6 +40,8 @@ private:
     std::function<void(const std::string&)> sink_;
     std::function<int64_t()> clock_;
     std::vector<TraceEvent> events_;
+    std::vector<std::pair<int, Listener>> listeners_;
+    int lastListener_ = 0;
 };
 
 // Formats a float the way the trace shows values: 0.2, 1, 0.75.
@@ -47,6 +55,9 @@ void verbose(std::string_view text);
 void setVerbose(bool on);
 bool isVerbose();
 void warning(std::string_view text);  // always printed, to stderr
+// A warning printed the first time only: for faults met every frame (a picture that cannot be
+// drawn), which must be reported but not flood the terminal.
+void warningOnce(std::string_view text);
 }  // namespace log
 
 }  // namespace tb

@@ -37,11 +37,15 @@ public:
     std::vector<Binding> onClick;
 };
 
+// The font a Text uses unless its data names another; the engine's own overlays use it too, so
+// `--check` requires it.
+constexpr const char* kDefaultFont = "fonts/default.ttf";
+
 class Text : public Component {
 public:
     void fields(Fields& f) override;
     std::string text;
-    std::string font = "fonts/default.ttf";
+    std::string font = kDefaultFont;
     float fontSize = 48;
     Color color{59, 44, 53, 255};
     bool outline = false;

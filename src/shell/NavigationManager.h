@@ -34,6 +34,6 @@ public:
 
     static tb::Ref<NavigationManager> _instance;
 
-private:
+    // The template of a screen; nullptr when the scene data gave none.
     tb::TemplateRef templateFor(GameScene scene) const;
 };

@@ -80,6 +80,14 @@ void SoundManager::SetBackgroundMusicPitch(float value) {
 void registerShellComponents() {
     tb::Registry& r = tb::Registry::global();
     r.add<NavigationManager>("NavigationManager");
+    // A screen the navigator has no template for could never be shown: the game would stop at
+    // the button that asks for it.
+    r.addContract("NavigationManager", [](const tb::Component& c, const auto& report) {
+        const auto& nav = static_cast<const NavigationManager&>(c);
+        for (const auto& scene : kGameSceneNames)
+            if (!nav.templateFor(static_cast<GameScene>(scene.value)))
+                report(std::string("no screen template for ") + scene.name);
+    });
     r.add<SoundManager>("SoundManager")
         .method("PlayhelpSound", &SoundManager::PlayhelpSound)
         .method("PlaylevelClickSound", &SoundManager::PlaylevelClickSound)

@@ -162,7 +162,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadClip{"unknownEase",
                 R"({"tracks": [{"property": "scale", "ease": "wobbly", "keys": [[0, 1]]}]})",
                 "unknown easing"},
-        BadClip{"badEvent", R"({"events": [{"time": 1}]})", "an event is"}),
+        BadClip{"badEvent", R"({"events": [{"time": 1}]})", "an event is"},
+        BadClip{"numberTooLarge", R"({"length": 1e999})", "1e999"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Animation, CheckNamesWhatAClipCannotReach) {

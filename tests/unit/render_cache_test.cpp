@@ -234,6 +234,25 @@ TEST_F(Cache, PicturesMeasuredAgainstTheViewAreNotBanded) {
 }
 
 // Broken files named by scene data stop the load with the file and the object named.
+TEST_F(Cache, APictureOrFontThatBreaksWhileTheGameRunsIsReportedOnce) {
+    std::filesystem::create_directories(dir / "fonts");
+    std::filesystem::copy_file(tbtest::assetsDir() / "fonts" / "default.ttf", dir / "fonts" / "default.ttf");
+    h->spawn(R"({"name": "screen", "children": [
+        {"name": "a", "size": [200, 150], "components": [{"type": "Image", "sprite": "art/scene.svg"}]},
+        {"name": "t", "pos": [0, 200], "size": [400, 80], "components": [{"type": "Text", "text": "Hi"}]}]})");
+    // The files change under the running game (a broken update, a disk fault).
+    const std::string svg = kScene;
+    std::ofstream(dir / "art" / "scene.svg", std::ios::trunc) << svg.substr(0, svg.size() / 2);
+    std::ofstream(dir / "fonts" / "default.ttf", std::ios::trunc) << "not a font";
+    testing::internal::CaptureStderr();
+    paint();
+    paint();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("scene.svg"), std::string::npos) << err;
+    EXPECT_NE(err.find("fonts/default.ttf"), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << "once each, not every frame: " << err;
+}
+
 TEST(DecodingCheck, ABrokenOrMissingAssetNamesTheFileAndTheObject) {
     TempDir dir;
     std::filesystem::create_directories(dir / "art");
@@ -257,6 +276,11 @@ TEST(DecodingCheck, ABrokenOrMissingAssetNamesTheFileAndTheObject) {
     }
     std::ofstream(dir / "sound" / "broken.ogg") << "OggS but not really";
     std::ofstream(dir / "fonts" / "broken.ttf") << "no glyphs here";
+    const std::string scene = kScene;
+    std::ofstream(dir / "art" / "half.svg") << scene.substr(0, scene.size() / 2);
+    std::ofstream(dir / "art" / "blank.svg") << R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40"/>)";
+    std::ofstream(dir / "art" / "wrapped.svg")
+        << R"(<html><svg xmlns="http://www.w3.org/2000/svg" width="9" height="9"><rect width="9" height="9"/></svg></html>)";
     struct Case {
         const char* component;
         const char* file;
@@ -267,6 +291,10 @@ TEST(DecodingCheck, ABrokenOrMissingAssetNamesTheFileAndTheObject) {
         {R"({"type": "Image", "sprite": "art/gone.svg"})", "art/gone.svg"},
         {R"({"type": "AudioSource", "clip": "sound/broken.ogg"})", "sound/broken.ogg"},
         {R"({"type": "Text", "text": "x", "font": "fonts/broken.ttf"})", "fonts/broken.ttf"},
+        {R"({"type": "Image", "sprite": "art/half.svg"})", "art/half.svg"},    // cut in half
+        {R"({"type": "Image", "sprite": "art/blank.svg"})", "art/blank.svg"},  // draws nothing
+        {R"({"type": "Image", "sprite": "art/wrapped.svg"})", "art/wrapped.svg"},
+        {R"({"type": "Text", "text": "x"})", "fonts/default.ttf"},  // the default font is gone
     };
     Harness h(dir.path());
     int n = 0;

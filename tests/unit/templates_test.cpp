@@ -54,7 +54,9 @@ INSTANTIATE_TEST_SUITE_P(
                  {"\"mainMenu\"", "scenes/none.json"}},
         BadScene{"duplicateId", R"({"name": "r", "children": [{"name": "a", "id": "x"}, {"name": "b", "id": "x"}]})",
                  {"duplicate id"}},
-        BadScene{"notAnObject", R"([1, 2])", {"expected an object"}}),
+        BadScene{"notAnObject", R"([1, 2])", {"expected an object"}},
+        // The JSON parser reports such a number as another kind of error; it once ended the game.
+        BadScene{"numberTooLarge", R"({"name": "r", "pos": [1e999, 0]})", {"scenes/bad.json", "1e999"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Templates, DefaultsAndPlacementComeFromTheData) {

@@ -112,7 +112,8 @@ AnimationClip AnimationClip::parse(const std::string& file, const std::string& t
     json j;
     try {
         j = json::parse(text, nullptr, true, /*ignore_comments=*/true);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
+        // A syntax error, or a number too large for a double (1e999): both are the file's fault.
         throw LoadError(file + ": " + e.what());
     }
     if (!j.is_object()) fail(file, "(clip)", "expected an object");

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/GameObject.h"
+#include "platform/Numbers.h"
 #include "platform/World.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/Render.h"
@@ -16,12 +17,14 @@ namespace {
 // A drag moves for this long before it lets go.
 constexpr double kDragSeconds = 0.3;
 
-double number(const std::string& s, const char* what) {
-    char* end = nullptr;
-    const double v = std::strtod(s.c_str(), &end);
-    if (s.empty() || *end != '\0' || !std::isfinite(v))
-        throw ScriptFailure(std::string("expected ") + what + ", got \"" + s + "\"");
-    return v;
+float pixels(const std::string& s) {
+    const auto v = parseNumber(s, -kMaxDragPixels, kMaxDragPixels);
+    if (!v) {
+        const std::string most = std::to_string(static_cast<long long>(kMaxDragPixels));
+        throw ScriptFailure("expected a distance of -" + most + " to " + most + " pixels, got \"" +
+                            s + "\"");
+    }
+    return static_cast<float>(*v);
 }
 
 void requireFree(World& w, const char* command) {
@@ -34,7 +37,7 @@ void requireFree(World& w, const char* command) {
 
 void send(ScriptRunner& r, PointerEvent::Kind kind, Vec2 at) {
     r.world().pointer().queue({kind, at});
-    r.world().step();
+    r.step();
 }
 
 // Whether a script name already says which object it means ("name#2", "name/0").
@@ -116,8 +119,7 @@ void drag(ScriptRunner& r, const std::vector<std::string>& a) {
     if (to) {
         target = Ref<GameObject>(&dropTarget(r, args[2], source));
     } else {
-        offset = {static_cast<float>(number(args[2], "a distance in pixels")),
-                  static_cast<float>(number(args[3], "a distance in pixels"))};
+        offset = {pixels(args[2]), pixels(args[3])};
     }
     const Vec2 from = source.canvasCentre();
     Vec2 end = to ? target->canvasCentre() : Vec2{from.x + offset.x, from.y + offset.y};

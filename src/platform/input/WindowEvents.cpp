@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Stats.h"
+#include "platform/StopSignals.h"
 #include "platform/Trace.h"
 #include "platform/World.h"
 #include "platform/audio/MixerAudio.h"
@@ -117,6 +118,7 @@ int runWindowLoop(World& world, Window& window, std::chrono::steady_clock::time_
     const Seconds period(1.0 / std::max(1, window.refreshRate()));
     RealTimeStepper stepper(Clock::now());
     while (pumpWindowEvents(world, window, pointer)) {
+        if (const int signal = stopSignal()) return stoppedStatus(signal);
         const auto frameStart = Clock::now();
         if (quitAfter && Seconds(frameStart - started).count() > *quitAfter) break;
         const int steps = stepper.stepsDue(frameStart);

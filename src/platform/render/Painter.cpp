@@ -16,6 +16,7 @@
 #include <unordered_set>
 
 #include "platform/Template.h"
+#include "platform/Trace.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
 #include "platform/render/Pictures.h"
@@ -356,14 +357,21 @@ struct Painter::Impl {
         auto key = std::make_pair(path, px);
         if (auto it = fonts.find(key); it != fonts.end()) return it->second;
         TTF_Font* f = nullptr;
+        std::string problem;
         if (TTF_WasInit() || TTF_Init() == 0) {
             try {
                 f = TTF_OpenFont(assets.resolve(path).string().c_str(), px);
-            } catch (const LoadError&) {
-                f = nullptr;
+                if (!f) problem = SDL_GetError();
+            } catch (const LoadError& e) {
+                problem = e.what();
             }
+        } else {
+            problem = SDL_GetError();
         }
-        if (f) TTF_SetFontWrappedAlign(f, TTF_WRAPPED_ALIGN_CENTER);
+        if (f)
+            TTF_SetFontWrappedAlign(f, TTF_WRAPPED_ALIGN_CENTER);
+        else
+            log::warningOnce("cannot draw text with the font \"" + path + "\" (" + problem + ")");
         fonts[key] = f;  // a font that cannot open is remembered as such: no retry every frame
         return f;
     }
@@ -411,7 +419,13 @@ struct Painter::Impl {
             if (back) SDL_FreeSurface(back);
             if (front) SDL_FreeSurface(front);
         }
-        if (!surface) return nullptr;
+        if (!surface) {
+            // An empty text has nothing to draw; anything else is a fault worth telling.
+            if (!text.text.empty())
+                log::warningOnce("cannot draw the text \"" + text.text + "\" with the font \"" +
+                                 text.font + "\" (" + SDL_GetError() + ")");
+            return nullptr;
+        }
         Texture* t = store(key, "", "", surface, false);
         SDL_FreeSurface(surface);
         return t;
@@ -436,11 +450,16 @@ struct Painter::Impl {
         if (!src) {
             try {
                 src = &pictures::loadFile(assets.resolve(img.sprite));
-            } catch (const LoadError&) {
-                return;  // a sprite path that leaves the assets folder draws nothing
+            } catch (const LoadError& e) {
+                // A sprite path that leaves the assets folder draws nothing.
+                log::warningOnce(std::string("cannot draw a picture: ") + e.what());
+                return;
             }
         }
-        if (!src->error.empty()) return;
+        if (!src->error.empty()) {
+            log::warningOnce(src->error);
+            return;
+        }
         j.source = src;
         // Rotated sprites keep an unmirrored texture: the rotating copy mirrors for free.
         const bool bakeFlips = !d.rotated();
@@ -539,6 +558,10 @@ struct Painter::Impl {
             }
             if (SDL_Surface* s = j->raster.surface; s && !j->texture)
                 j->texture = store(j->key, j->family, j->d->image->sprite, s, pictures::opaque(s));
+            // Said once per picture, not per size: a growing picture asks for a new size every
+            // frame.
+            if (!j->texture)
+                log::warningOnce("cannot rasterise the picture \"" + j->d->image->sprite + "\"");
             j->raster = {};
             ++(fromDisk ? stats->fromDisk : stats->rasterised);
         }

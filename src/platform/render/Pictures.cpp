@@ -92,6 +92,10 @@ std::unique_ptr<Source> decode(const std::string& bytes, const std::string& name
         if (rw) SDL_RWclose(rw);
         if (!probe || probe->w <= 0 || probe->h <= 0) {
             s->error = "cannot decode the SVG picture \"" + name + "\" (" + SDL_GetError() + ")";
+        } else if (auto problem = svgStructureProblem(bytes)) {
+            s->error = "the SVG picture \"" + name + "\" is broken (" + *problem + ")";
+        } else if (!drawsAnything(probe)) {
+            s->error = "the SVG picture \"" + name + "\" draws nothing";
         } else {
             s->svgText = bytes;
             pictureCache::rememberGood(s->contentKey);
@@ -439,6 +443,20 @@ bool opaque(SDL_Surface* s) {
     return all;
 }
 
+bool drawsAnything(SDL_Surface* s) {
+    if (!s || s->format->BytesPerPixel != 4 || !s->format->Amask) return s != nullptr;
+    const Uint32 amask = s->format->Amask;
+    if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+    bool any = false;
+    for (int y = 0; y < s->h && !any; ++y) {
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w && !any; ++x) any = (row[x] & amask) != 0;
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    return any;
+}
+
 }  // namespace pictures
 
 void addBuiltinPicture(const std::string& path, std::string svgText) {
@@ -509,6 +527,15 @@ void checkFontFile(const std::filesystem::path& file) {
         if (!TTF_WasInit() && TTF_Init() != 0) {
             error = std::string("cannot start the font library (") + SDL_GetError() + ")";
         } else if (TTF_Font* f = TTF_OpenFont(file.string().c_str(), 16)) {
+            // A font file cut short can still open: its glyphs then fail, or draw nothing, when
+            // the first word is drawn. Draw every letter and digit once to know.
+            SDL_Surface* probe = TTF_RenderUTF8_Blended(
+                f, "ABCDEFGHIJKLMNOPQRSTUVWXYZ abcdefghijklmnopqrstuvwxyz 0123456789",
+                SDL_Color{255, 255, 255, 255});
+            if (!probe || !pictures::drawsAnything(probe))
+                error = "cannot draw with the font \"" + file.string() + "\" (" +
+                        (probe ? std::string("it draws nothing") : std::string(SDL_GetError())) + ")";
+            if (probe) SDL_FreeSurface(probe);
             TTF_CloseFont(f);
         } else {
             error = "cannot read the font \"" + file.string() + "\" (" + SDL_GetError() + ")";

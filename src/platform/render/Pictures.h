@@ -67,5 +67,11 @@ int workerThreads();
 
 // Whether every pixel of a 32-bit surface is fully opaque (then it can be copied unblended).
 bool opaque(SDL_Surface* surface);
+// Whether any pixel of a 32-bit surface is not fully transparent.
+bool drawsAnything(SDL_Surface* surface);
+
+// Why SVG text is not a whole picture (not well-formed XML, or a root other than <svg>), if it
+// is not.
+std::optional<std::string> svgStructureProblem(const std::string& bytes);
 
 }  // namespace tb::pictures

@@ -1,30 +1,18 @@
 #include "platform/script/ScriptRunner.h"
 
 #include <charconv>
-#include <cmath>
+#include <limits>
 #include <sstream>
+
+#include "platform/Numbers.h"
 
 namespace tb {
 
 namespace {
 
-double parseNumber(const std::string& s, const char* what) {
-    char* end = nullptr;
-    const double v = std::strtod(s.c_str(), &end);
-    if (s.empty() || *end != '\0' || !std::isfinite(v))
-        throw ScriptFailure(std::string("expected ") + what + ", got \"" + s + "\"");
-    return v;
-}
 
 void expectArgs(const std::vector<std::string>& args, size_t n, const char* usage) {
     if (args.size() != n) throw ScriptFailure(std::string("usage: ") + usage);
-}
-
-std::string lastEvent(const World&, const char* kind) {
-    const auto& events = Trace::global().events();
-    for (auto it = events.rbegin(); it != events.rend(); ++it)
-        if (it->kind == kind) return it->detail;
-    return {};
 }
 
 }  // namespace
@@ -40,24 +28,33 @@ std::vector<std::string> splitScriptLine(const std::string& line) {
     return words;
 }
 
+ScriptRunner::~ScriptRunner() { Trace::global().unlisten(listener_); }
+
 ScriptRunner::ScriptRunner(Session& session) : session_(session) {
+    listener_ = Trace::global().listen([this](const TraceEvent& e) {
+        if (e.kind == "screen") lastScreen_ = e.detail;
+        if (e.kind == "cue") cuesSinceCheck_.insert(e.detail);
+    });
     addCommand("wait", [](ScriptRunner& r, const std::vector<std::string>& a) {
         expectArgs(a, 1, "wait SECONDS");
-        const double s = parseNumber(a[0], "seconds");
-        if (s < 0) throw ScriptFailure("wait takes a duration of 0 or more seconds");
-        r.advance(s);
+        const auto s = parseNumber(a[0], 0, kMaxWaitSeconds);
+        if (!s)
+            throw ScriptFailure("wait takes 0 to " +
+                                std::to_string(static_cast<long long>(kMaxWaitSeconds)) +
+                                " seconds, not \"" + a[0] + "\"");
+        r.advance(*s);
     });
     addCommand("back", [](ScriptRunner& r, const std::vector<std::string>& a) {
         expectArgs(a, 0, "back");
         r.world().keys().pressBack();
-        r.world().step();
+        r.step();
     });
     addCommand("expect", [](ScriptRunner& r, const std::vector<std::string>& a) {
         if (a.empty()) throw ScriptFailure("usage: expect screen|active|inactive|pref|cue ...");
         const std::string& what = a[0];
         if (what == "screen") {
             expectArgs(a, 2, "expect screen NAME");
-            const std::string shown = lastEvent(r.world(), "screen");
+            const std::string& shown = r.lastScreen_;
             if (shown != a[1])
                 throw ScriptFailure("expected screen " + a[1] + ", the screen is " + (shown.empty() ? "none" : shown));
         } else if (what == "active" || what == "inactive") {
@@ -68,16 +65,18 @@ ScriptRunner::ScriptRunner(Session& session) : session_(session) {
                 throw ScriptFailure(o.path() + " is " + (want ? "inactive" : "active"));
         } else if (what == "pref") {
             expectArgs(a, 3, "expect pref KEY VALUE");
-            const double want = parseNumber(a[2], "a whole number");
+            const auto want = parseWholeNumber(a[2], std::numeric_limits<int32_t>::min(),
+                                               std::numeric_limits<int32_t>::max());
+            if (!want)
+                throw ScriptFailure("expected a 32-bit whole number, got \"" + a[2] + "\"");
             const int32_t have = r.session().prefs().getInt(a[1]);
-            if (have != want) throw ScriptFailure("pref " + a[1] + " is " + std::to_string(have) + ", expected " + a[2]);
+            if (have != *want)
+                throw ScriptFailure("pref " + a[1] + " is " + std::to_string(have) + ", expected " +
+                                    a[2]);
         } else if (what == "cue") {
             expectArgs(a, 2, "expect cue METHOD");
-            const auto& events = Trace::global().events();
-            bool found = false;
-            for (size_t i = r.cueMark_; i < events.size(); ++i)
-                if (events[i].kind == "cue" && events[i].detail == a[1]) found = true;
-            r.cueMark_ = events.size();
+            const bool found = r.cuesSinceCheck_.count(a[1]) > 0;
+            r.cuesSinceCheck_.clear();
             if (!found) throw ScriptFailure("cue " + a[1] + " did not play since the previous expect cue");
         } else {
             throw ScriptFailure("unknown expectation \"" + what + "\" (screen, active, inactive, pref, cue)");
@@ -89,7 +88,12 @@ void ScriptRunner::addCommand(const std::string& name, Command command) { comman
 
 void ScriptRunner::advance(double seconds) {
     const int64_t frames = framesFor(seconds);
-    for (int64_t i = 0; i < frames; ++i) world().step();
+    for (int64_t i = 0; i < frames; ++i) step();
+}
+
+void ScriptRunner::step() {
+    if (guard_) guard_();
+    world().step();
 }
 
 GameObject* ScriptRunner::find(const std::string& spec, bool activeOnly) const {
@@ -153,6 +157,9 @@ int ScriptRunner::run(std::istream& script, std::ostream& err) {
         } catch (const ScriptFailure& e) {
             err << "script line " << line_ << ": " << e.what() << "\n";
             return 1;
+        } catch (const ScriptStopped& e) {
+            err << e.what() << " during script line " << line_ << "\n";
+            return e.status();
         }
     }
     return 0;

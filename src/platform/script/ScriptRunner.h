@@ -7,6 +7,7 @@
 #include <functional>
 #include <istream>
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -21,15 +22,36 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Ends a run between frames (a stop signal, a frame budget); `status` is the run's exit status.
+class ScriptStopped : public std::runtime_error {
+public:
+    ScriptStopped(const std::string& why, int status) : std::runtime_error(why), status_(status) {}
+    int status() const { return status_; }
+
+private:
+    int status_;
+};
+
+// The longest `wait` a script may ask for, in seconds (a little over three years).
+constexpr double kMaxWaitSeconds = 1e8;
+// How far a `drag ... by` may move, in canvas pixels either way (the canvas is 1024 x 768).
+constexpr double kMaxDragPixels = 10000;
+
 class ScriptRunner {
 public:
     using Command = std::function<void(ScriptRunner&, const std::vector<std::string>& args)>;
 
+    // Starts listening to the trace: `expect screen` and `expect cue` check what was heard from
+    // here on, so a runner made before the start scene hears its first screen.
     explicit ScriptRunner(Session& session);
+    ~ScriptRunner();
+    ScriptRunner(const ScriptRunner&) = delete;
+    ScriptRunner& operator=(const ScriptRunner&) = delete;
 
     // Adds or replaces a command (the input layer adds tap, drag, release and screenshot).
     void addCommand(const std::string& name, Command command);
-    // Runs every line; returns 0 when all passed, 1 after printing the first failure to `err`.
+    // Runs every line; returns 0 when all passed, 1 after printing the first failure to `err`,
+    // or the status of a ScriptStopped after printing why.
     int run(std::istream& script, std::ostream& err);
     // Runs one line (no comment or blank handling); throws ScriptFailure.
     void runLine(const std::string& line);
@@ -42,12 +64,20 @@ public:
     GameObject* find(const std::string& name, bool activeOnly) const;
     // Runs frames for a duration of simulated time.
     void advance(double seconds);
+    // Runs one frame; every frame a script runs goes through here.
+    void step();
+    // Called before every frame the script runs; throws ScriptStopped to end the run there.
+    void setFrameGuard(std::function<void()> guard) { guard_ = std::move(guard); }
     int currentLine() const { return line_; }
 
 private:
     Session& session_;
     std::map<std::string, Command> commands_;
-    size_t cueMark_ = 0;
+    std::function<void()> guard_;
+    // What the checks need of the trace, and no more: a long run keeps no history.
+    int listener_ = 0;
+    std::string lastScreen_;
+    std::set<std::string> cuesSinceCheck_;
     int line_ = 0;
 };
 

@@ -1,0 +1,76 @@
+#pragma once
+// The save file: a JSON object of whole numbers, `prefs.json` in the user's data folder.
+//
+// Copies of the game may share it (a double tap on a launcher, a scripted run beside the game), so
+// every save happens under a lock (`prefs.json.lock`): read what is saved now, put this run's
+// changes over it, write a new file, fsync it, rename it over the old one, fsync the folder. A
+// crash at any moment leaves either the old file or the new one, never a mix.
+//
+// What is found is trusted only as far as it checks out: a file that does not parse, is not an
+// object or is larger than kMaxSaveBytes is renamed aside to `prefs.json.broken` (`.broken2`, ...)
+// and the game starts from nothing; a single value that is not a 32-bit whole number drops that
+// key alone. Something that is not a regular file at the path (a folder, a FIFO, a device) is
+// refused before anything is touched.
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Files.h"
+#include "platform/Prefs.h"
+
+namespace tb {
+
+// Larger than any real save by far (thirteen keys); a larger file is set aside unread.
+constexpr size_t kMaxSaveBytes = 1 << 20;
+
+// What the text of a save holds.
+struct SavedValues {
+    PrefStorage::Values values;
+    std::vector<std::string> dropped;   // keys whose value was not a 32-bit whole number
+    std::optional<std::string> broken;  // why the text as a whole is unusable
+};
+SavedValues parseSavedValues(std::string_view text);
+// The text a save is written as: sorted keys, one a line.
+std::string formatSavedValues(const PrefStorage::Values& values);
+
+// A window of the game claims its save for as long as it runs (`prefs.json.window.lock`): a second
+// window on the same save would show progress the first one keeps changing under it. nullopt with
+// `error` when the claim fails; `busy` says whether another window holds it.
+std::optional<files::FileLock> claimSaveForWindow(const std::filesystem::path& file,
+                                                  std::string& error, bool& busy);
+
+class PrefFile : public PrefStorage {
+  public:
+    // Throws LoadError when something other than a regular file is at `file`.
+    explicit PrefFile(std::filesystem::path file);
+
+    Values load() override;
+    std::optional<Values> save(const Values& changes, const Values& everything) override;
+
+    const std::filesystem::path& path() const { return file_; }
+    // Where an unusable file was moved to, the last time one was.
+    const std::optional<std::filesystem::path>& setAside() const { return setAside_; }
+    // How long a save waits for another copy's save to finish before trying again later.
+    void setLockPatience(std::chrono::milliseconds patience) { patience_ = patience; }
+
+  private:
+    enum class Saved { Usable, SetAside, Refused };
+    // Reads what is saved now (nothing saved reads as no keys) and deals with what is wrong with
+    // it: an unusable file is moved aside, something that is not a file refused.
+    Saved readSaved(Values& out, bool atStart);
+    bool moveAside(const std::string& problem, bool atStart);
+    void removeDeadRunsTemps() const;
+    std::filesystem::path file_;
+    std::filesystem::path lock_;
+    std::optional<std::filesystem::path> setAside_;
+    std::chrono::milliseconds patience_{3000};
+    // A broken file that could not be moved aside is never written over: it may be all that is
+    // left of a child's progress.
+    bool keepOff_ = false;
+    bool warnedUnsaved_ = false;
+};
+
+}  // namespace tb
