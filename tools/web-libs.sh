@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the libraries the browser build links — SDL2, SDL2_image (PNG and SVG), SDL2_mixer (Ogg
-# through its built-in decoder), FreeType with SDL2_ttf, zlib and Box2D — from Debian's source
+# through its built-in decoder), FreeType with SDL2_ttf, zlib, Box2D and expat — from Debian's source
 # packages with emscripten, static, into PREFIX. The header-only libraries (nlohmann-json, tweeny) are
 # copied from their installed Debian packages. Called by tools/web.sh, which picks PREFIX in the
 # user's cache folder from the package versions, so this runs once per machine and version.
@@ -85,6 +85,13 @@ build SDL2_ttf "$(src libsdl2-ttf)" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OF
 
 build box2d "$(src box2d)" -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF \
   -DBOX2D_BUILD_DOCS=OFF
+
+# The picture check reads every SVG as XML before it is drawn. Debian's patched source tests
+# XML_DTD for 1, which its CMake configuration defines empty: the game's pictures carry no DTD,
+# so that part is left out.
+build expat "$(src expat)/expat" -DEXPAT_DTD=OFF -DEXPAT_SHARED_LIBS=OFF -DEXPAT_BUILD_TOOLS=OFF \
+  -DEXPAT_BUILD_EXAMPLES=OFF -DEXPAT_BUILD_TESTS=OFF -DEXPAT_BUILD_DOCS=OFF \
+  -DEXPAT_BUILD_PKGCONFIG=OFF
 
 # Header-only: the very files of the installed packages, headers and CMake files, under PREFIX.
 for pkg in nlohmann-json3-dev libtweeny-dev; do

@@ -76,7 +76,7 @@ export EM_CONFIG="$em_dir/config"
 # --- the libraries, from Debian's source packages ----------------------------------------------
 # apt-get source needs a deb-src entry; one is added for the suites already in use.
 src_list=/etc/apt/sources.list.d/tumblebrook-web-src.list
-sources=(libsdl2 libsdl2-image libsdl2-mixer libsdl2-ttf freetype zlib box2d)
+sources=(libsdl2 libsdl2-image libsdl2-mixer libsdl2-ttf freetype zlib box2d expat)
 source_versions() { # every version of a source package apt knows, newest first (Debian's order)
   local -a vs
   local i j t

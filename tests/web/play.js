@@ -192,6 +192,25 @@ async function main() {
       assert.equal(await game.pref('doghouseRepairing'), 0);
     });
 
+    await check('stored progress with a bad value keeps every other key; unusable progress is kept aside', async () => {
+      const good = await game.storedProgress();
+      const store = (text) => game.page.evaluate((t) => localStorage.setItem('tumblebrook.progress', t), text);
+      await store(JSON.stringify({ ...good, Jenny: 'lots' }));
+      await game.reload();
+      await game.waitForConsole('"Jenny" is not a 32-bit whole number');
+      assert.equal(await game.pref('cookingfun'), 1);
+      assert.equal(await game.pref('Jenny'), 0);
+      await store('{"cookingfun": 1');
+      await game.reload();
+      await game.waitForConsole('it was kept aside as tumblebrook.progress.broken');
+      assert.equal(await game.pref('cookingfun'), 0);
+      assert.equal(await game.page.evaluate(() => localStorage.getItem('tumblebrook.progress.broken')),
+        '{"cookingfun": 1');
+      await store(JSON.stringify(good));
+      await game.reload();
+      assert.equal(await game.pref('cookingfun'), 1);
+    });
+
     await check('a new build replaces the old one whole, and older builds go', async () => {
       const builds = [await game.page.evaluate(() => window.tumblebrook.build)];
       for (let n = 0; n < 2; ++n) {

@@ -1,57 +1,49 @@
 #include "platform/web/BrowserProgress.h"
 
-#include <fstream>
-#include <sstream>
-#include <system_error>
-
+#include "platform/PrefFile.h"
 #include "platform/Trace.h"
 #include "platform/web/Bridge.h"
 
 namespace tb::web {
-namespace {
 
-std::optional<std::string> readFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+BrowserProgress::BrowserProgress(std::string storageKey) : key_(std::move(storageKey)) {}
 
-}  // namespace
-
-BrowserProgress::BrowserProgress(std::filesystem::path file, std::string storageKey)
-    : file_(std::move(file)), key_(std::move(storageKey)) {}
-
-void BrowserProgress::restore() const {
+std::optional<PrefStorage::Values> BrowserProgress::readStored() {
     const auto stored = bridge::storageRead(key_);
-    if (!stored) return;
-    std::error_code ec;
-    if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
-    std::ofstream out(file_, std::ios::binary | std::ios::trunc);
-    out << *stored;
-    if (!out) log::warning("could not put the saved progress in " + file_.string());
+    if (!stored) return Values{};
+    SavedValues parsed;
+    if (stored->size() > kMaxSaveBytes)
+        parsed.broken = "it is larger than " + std::to_string(kMaxSaveBytes) + " bytes";
+    else
+        parsed = parseSavedValues(*stored);
+    if (parsed.broken) {
+        const std::string aside = key_ + ".broken";
+        const auto error = bridge::storageWrite(aside, *stored);
+        log::warning("the stored progress cannot be used (" + *parsed.broken + "); " +
+                     (error ? "it could not be kept aside (" + *error + ")"
+                            : "it was kept aside as " + aside) +
+                     " and the game starts afresh");
+        return std::nullopt;
+    }
+    warnDroppedKeys("the stored progress", parsed.dropped);
+    return std::move(parsed.values);
 }
 
-bool BrowserProgress::save() {
-    const auto text = readFile(file_);
-    if (!text) {
-        log::warning("could not read the progress file " + file_.string() + " to store it");
-        return false;
-    }
-    if (const auto error = bridge::storageWrite(key_, *text)) {
+PrefStorage::Values BrowserProgress::load() { return readStored().value_or(Values{}); }
+
+std::optional<PrefStorage::Values> BrowserProgress::save(const Values& changes,
+                                                         const Values& everything) {
+    Values merged = readStored().value_or(everything);
+    for (const auto& [key, value] : changes) merged.insert_or_assign(key, value);
+    if (const auto error = bridge::storageWrite(key_, formatSavedValues(merged))) {
         if (!warned_)
             log::warning("the browser did not store the progress (" + *error +
                          "); the game plays on and the last stored progress is kept");
         warned_ = true;
-        return false;
+        return std::nullopt;
     }
     warned_ = false;
-    return true;
-}
-
-void BrowserProgress::keepSetAside(const std::filesystem::path& setAside) const {
-    if (const auto text = readFile(setAside)) bridge::storageWrite(key_ + ".broken", *text);
+    return merged;
 }
 
 }  // namespace tb::web

@@ -29,11 +29,8 @@ constexpr const char* kProgressKey = "tumblebrook.progress";
 struct PageRun {
     std::unique_ptr<Window> window;
     std::unique_ptr<Session> session;
-    std::unique_ptr<BrowserProgress> progress;
     PrimaryPointer pointer;
     RealTimeStepper stepper{RealTimeStepper::Clock::now()};
-    // The store saved a write during this animation frame: copy it to the browser's storage.
-    bool progressWritten = false;
     // Back gestures not yet handed to the game, one per frame.
     int backPresses = 0;
 };
@@ -50,11 +47,10 @@ void traceLine(const std::string& line) {
     const std::string kind = line.substr(kindAt + 1, detailAt - kindAt - 1);
     const std::string detail = detailAt == std::string::npos ? "" : line.substr(detailAt + 1);
     if (kind == "screen") bridge::screenShown(detail);
-    if (kind == "pref") gRun->progressWritten = true;
 }
 
-// One animation frame: the browser's input, as many fixed steps as real time asks for, the
-// progress saved in the same frame it was written, and the canvas drawn.
+// One animation frame: the browser's input, as many fixed steps as real time asks for (each
+// write of progress is stored at once), and the canvas drawn.
 void advance(PageRun& run) {
     World& world = run.session->world();
     // The page cannot close itself; a quit request (the page going away) needs no answer.
@@ -66,10 +62,6 @@ void advance(PageRun& run) {
             --run.backPresses;
         }
         world.step();
-    }
-    if (run.progressWritten) {
-        run.progressWritten = false;
-        run.progress->save();
     }
     auto* screen = world.system<RenderSystem>();
     if (screen && screen->framePending()) screen->present(world);
@@ -102,14 +94,11 @@ int runPage(const std::filesystem::path& assets) {
 
     SessionOptions so;
     so.assets = assets;
-    so.prefsFile = PrefStore::defaultFile();
+    so.prefsStorage = [] { return std::make_unique<BrowserProgress>(kProgressKey); };
     so.trace = true;
     so.record = false;
-    run->progress = std::make_unique<BrowserProgress>(*so.prefsFile, kProgressKey);
-    run->progress->restore();
     run->session = std::make_unique<Session>(so);
     Session& session = *run->session;
-    if (const auto& aside = session.prefs().setAside()) run->progress->keepSetAside(*aside);
     Trace::global().setSink(traceLine);
 
     session.world().system<RenderSystem>()->attach(run->window.get());
@@ -126,10 +115,6 @@ int runPage(const std::filesystem::path& assets) {
     session.world().system<RenderSystem>()->present(session.world());
     if (auto* mixer = dynamic_cast<MixerAudio*>(session.world().platform().audio))
         mixer->releaseVoices();
-    if (gRun->progressWritten) {
-        gRun->progressWritten = false;
-        gRun->progress->save();
-    }
     bridge::firstFrameDrawn();
     log::verbose("first frame drawn after " +
                  std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(
