@@ -23,6 +23,9 @@
 #include "platform/render/Render.h"
 #include "platform/script/ScriptFile.h"
 #include "platform/script/ScriptRunner.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/Page.h"
+#endif
 
 namespace {
 
@@ -210,18 +213,7 @@ int runWindow(const Options& o, const std::filesystem::path& assets, tb::FrameSt
     session.world().system<tb::RenderSystem>()->attach(window.get());
     session.useDisplay(tb::makeWindowDisplay(*window));
     session.useUrls(std::make_unique<tb::SdlUrlOpener>());
-    std::unique_ptr<tb::MixerAudio> audio;
-    if (!tb::soundDeviceLikely()) {
-        tb::log::verbose("no sound card or sound server: playing without sound");
-    } else if (!(audio = tb::MixerAudio::open(assets, false, error))) {
-        tb::log::warning(error + "; the game plays without sound");
-    }
-    // Silently, the mixer still runs (same timing, same code), into SDL's dummy driver.
-    if (!audio) audio = tb::MixerAudio::open(assets, true, error);
-    if (audio) {
-        audio->holdVoices();  // the music starts with the first frame, not before it
-        session.useAudio(std::move(audio));
-    }
+    if (auto audio = tb::openMixerForPlay(assets)) session.useAudio(std::move(audio));
     if (o.demoAds) tb::useDemoAds(session.ads());
     tb::log::verbose("renderer: " + window->rendererName() + (window->vsync() ? " (vsync)" : ""));
 
@@ -243,6 +235,10 @@ int main(int argc, char** argv) {
             library.setAssetCheck(tb::assetDecodingCheck(assets));
             return tb::checkGame(library, std::cout) == 0 ? 0 : 2;
         }
+#ifdef __EMSCRIPTEN__
+        // In a web page the browser is the window.
+        if (!o.headless) return tb::web::runPage(assets);
+#endif
         tb::FrameStats stats;
         const int status = o.headless ? runHeadless(o, assets, o.stats ? &stats : nullptr)
                                       : runWindow(o, assets, o.stats ? &stats : nullptr);

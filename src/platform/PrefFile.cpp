@@ -87,6 +87,14 @@ SavedValues parseSavedValues(std::string_view text) {
     return r;
 }
 
+void warnDroppedKeys(const std::string& where, const std::vector<std::string>& dropped) {
+    if (dropped.empty()) return;
+    log::warning(where + ": " + listOfKeys(dropped) +
+                 (dropped.size() == 1 ? " is not a 32-bit whole number"
+                                      : " are not 32-bit whole numbers") +
+                 "; left out, every other key is kept");
+}
+
 std::string formatSavedValues(const PrefStorage::Values& values) {
     nlohmann::json j = nlohmann::json::object();
     for (const auto& [key, value] : values) j[key] = value;
@@ -146,11 +154,7 @@ PrefFile::Saved PrefFile::readSaved(Values& out, bool atStart) {
     }
     SavedValues parsed = parseSavedValues(read.text);
     if (parsed.broken) return moveAside(*parsed.broken, atStart) ? Saved::SetAside : Saved::Refused;
-    if (!parsed.dropped.empty())
-        log::warning("the save file " + file_.string() + ": " + listOfKeys(parsed.dropped) +
-                     (parsed.dropped.size() == 1 ? " is not a 32-bit whole number"
-                                                 : " are not 32-bit whole numbers") +
-                     "; left out, every other key is kept");
+    warnDroppedKeys("the save file " + file_.string(), parsed.dropped);
     out = std::move(parsed.values);
     return Saved::Usable;
 }

@@ -33,6 +33,8 @@ struct SavedValues {
     std::optional<std::string> broken;  // why the text as a whole is unusable
 };
 SavedValues parseSavedValues(std::string_view text);
+// Says which keys of the save at `where` were left out, if any.
+void warnDroppedKeys(const std::string& where, const std::vector<std::string>& dropped);
 // The text a save is written as: sorted keys, one a line.
 std::string formatSavedValues(const PrefStorage::Values& values);
 

@@ -47,7 +47,12 @@ Session::Session(SessionOptions options) : options_(std::move(options)) {
     trace.setPrinting(options_.trace);
     trace.setRecording(options_.record);
     templates_ = std::make_unique<TemplateLibrary>(options_.assets);
-    prefs_ = options_.prefsFile ? std::make_unique<PrefStore>(*options_.prefsFile) : std::make_unique<PrefStore>();
+    if (options_.prefsStorage)
+        prefs_ = std::make_unique<PrefStore>(options_.prefsStorage());
+    else if (options_.prefsFile)
+        prefs_ = std::make_unique<PrefStore>(*options_.prefsFile);
+    else
+        prefs_ = std::make_unique<PrefStore>();
     recording_ = std::make_unique<RecordingAudio>(options_.record);
     display_ = std::make_unique<DisplayService>();
     urls_ = std::make_unique<UrlOpener>();

@@ -2,6 +2,7 @@
 // One run of the game's engine: the world with its services, the template library and the
 // preference store, set up the same way for the program and for tests that play screens.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +24,9 @@ struct SessionOptions {
     // No file: the store lives in memory only (headless runs never touch the player's progress
     // unless asked to with --prefs).
     std::optional<std::filesystem::path> prefsFile;
+    // Where a build keeps progress other than in a file (the web page: the browser's storage);
+    // when set, prefsFile is not used.
+    std::function<std::unique_ptr<PrefStorage>()> prefsStorage;
     bool trace = false;    // print the trace
     // Keep the trace and what would have sounded in memory, for tests that read them back. A long
     // run leaves this off: both grow with every event (script checks listen to the trace instead).

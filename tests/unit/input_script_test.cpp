@@ -155,6 +155,7 @@ TEST_F(Script, NumbersMustBeWrittenInFullFiniteAndInRange) {
     h.spawn(kTable);
     for (const char* line :
          {"wait inf", "wait nan", "wait -1", "wait 1e300", "wait 0x10", "wait 1s", "wait  ",
+          "wait +1", "wait 1e", "wait -", "wait .", "wait 1-2",
           "expect pref John 1.5", "expect pref John 4294967296", "expect pref John inf",
           "drag plate by 1e39 1e39", "drag plate by inf 0", "drag plate by 0 nan",
           "drag plate by 10001 0", "drag plate by 0 -1e5"}) {
@@ -162,7 +163,8 @@ TEST_F(Script, NumbersMustBeWrittenInFullFiniteAndInRange) {
         EXPECT_NE(err.find("script line 1:"), std::string::npos) << line;
     }
     for (const char* line : {"wait 0", "wait 0.05", "expect pref John 0", "expect pref John -0",
-                             "drag plate#2 by 10000 -10000"})
+                             "wait 1.5e-1", "drag plate#2 by 10000 -10000",
+                             "drag plate by -2.5E1 .5"})
         EXPECT_EQ(run(std::string(line) + "\n"), "") << line;
 }
 

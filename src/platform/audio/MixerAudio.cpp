@@ -279,6 +279,20 @@ bool MixerAudio::voicePlaying(int voice) const {
     return it != voices_.end() && !it->second.finished;
 }
 
+std::unique_ptr<MixerAudio> openMixerForPlay(const std::filesystem::path& assets) {
+    std::string error;
+    std::unique_ptr<MixerAudio> audio;
+    if (!soundDeviceLikely()) {
+        log::verbose("no sound card or sound server: playing without sound");
+    } else if (!(audio = MixerAudio::open(assets, false, error))) {
+        log::warning(error + "; the game plays without sound");
+    }
+    // Silently, the mixer still runs (same timing, same code), into SDL's dummy driver.
+    if (!audio) audio = MixerAudio::open(assets, true, error);
+    if (audio) audio->holdVoices();  // the music starts with the first frame, not before it
+    return audio;
+}
+
 bool soundDeviceLikely() {
 #if defined(__linux__) && !defined(__ANDROID__)
     if (std::getenv("SDL_AUDIODRIVER") || std::getenv("PULSE_SERVER")) return true;

@@ -98,6 +98,11 @@ class MixerAudio : public AudioBackend {
 // failing; the game then goes straight to the silent driver.
 bool soundDeviceLikely();
 
+// The mixer the game plays with: the sound device when there is likely one, else SDL's silent
+// driver, so the game runs the same with or without sound. Voices are held until the first frame
+// (see holdVoices). nullptr only when not even the silent driver opens.
+std::unique_ptr<MixerAudio> openMixerForPlay(const std::filesystem::path& assets);
+
 // The decoding check for sound files when templates load: throws LoadError when the file cannot
 // be decoded. Uses the open mixer, or (headless) SDL's dummy driver, which opens no device.
 void checkSoundFile(const std::filesystem::path& file);

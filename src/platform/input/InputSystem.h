@@ -84,6 +84,23 @@ class PrimaryPointer {
 // the device back button) and window changes. Returns false when the player closed the window.
 bool pumpWindowEvents(World& world, Window& window, PrimaryPointer& pointer);
 
+// Paces the fixed 60 Hz clock by real time: how many steps are due since the last call. At most
+// four at once; after a stall (the window dragged, a slow disk, a page in the background) the
+// game resumes where it was instead of racing to catch up.
+class RealTimeStepper {
+  public:
+    using Clock = std::chrono::steady_clock;
+    explicit RealTimeStepper(Clock::time_point start) : last_(start) {}
+    // The steps to run now; the caller runs every one of them.
+    int stepsDue(Clock::time_point now);
+    // Real time not yet stepped, in seconds (less than one step once caught up).
+    double behind() const { return behind_.count(); }
+
+  private:
+    Clock::time_point last_;
+    std::chrono::duration<double> behind_{0};
+};
+
 // The window mode's loop: the fixed 60 Hz clock is stepped from real time and the frame drawn
 // once after each batch of steps, at the display's pace, until the window is closed (or, for
 // measured runs, `quitAfter` seconds after `started`). Returns the program's exit code.

@@ -76,6 +76,19 @@ bool pumpWindowEvents(World& world, Window& window, PrimaryPointer& pointer) {
     return open;
 }
 
+int RealTimeStepper::stepsDue(Clock::time_point now) {
+    const std::chrono::duration<double> step(kFrameSeconds);
+    behind_ += now - last_;
+    last_ = now;
+    int steps = 0;
+    while (behind_ >= step && steps < 4) {
+        behind_ -= step;
+        ++steps;
+    }
+    if (steps == 4 && behind_ > step) behind_ = step;
+    return steps;
+}
+
 int runWindowLoop(World& world, Window& window, std::chrono::steady_clock::time_point started,
                   std::optional<double> quitAfter, FrameStats* stats) {
     using Clock = std::chrono::steady_clock;
@@ -103,29 +116,20 @@ int runWindowLoop(World& world, Window& window, std::chrono::steady_clock::time_
 
     const Seconds step(kFrameSeconds);
     const Seconds period(1.0 / std::max(1, window.refreshRate()));
-    auto last = Clock::now();
-    Seconds behind{0};
+    RealTimeStepper stepper(Clock::now());
     while (pumpWindowEvents(world, window, pointer)) {
         if (const int signal = stopSignal()) return stoppedStatus(signal);
         const auto frameStart = Clock::now();
         if (quitAfter && Seconds(frameStart - started).count() > *quitAfter) break;
-        behind += frameStart - last;
-        last = frameStart;
-        int steps = 0;
-        while (behind >= step && steps < 4) {
-            world.step();
-            behind -= step;
-            ++steps;
-        }
-        // After a stall (the window dragged, a slow disk) the game resumes instead of racing.
-        if (steps == 4 && behind > step) behind = step;
+        const int steps = stepper.stepsDue(frameStart);
+        for (int i = 0; i < steps; ++i) world.step();
         if (screen->framePending()) {
             screen->present(world);
             if (stats) stats->frame(Clock::now() - frameStart);
         }
         // Without vsync nothing holds the loop to the display: wait out the rest of the period.
         const Seconds spent = Clock::now() - frameStart;
-        const Seconds wait = steps == 0 ? step - behind : period - spent;
+        const Seconds wait = steps == 0 ? step - Seconds(stepper.behind()) : period - spent;
         if (wait.count() > 0.001) SDL_Delay(static_cast<Uint32>(wait.count() * 1000));
     }
     return 0;

@@ -11,7 +11,7 @@
 namespace tb {
 namespace {
 
-bool setInEnvironment(const char* name) {
+[[maybe_unused]] bool setInEnvironment(const char* name) {
     const char* v = std::getenv(name);
     return v && *v;
 }

@@ -1,0 +1,32 @@
+#pragma once
+// Progress kept in the browser's storage, as the desktop keeps it in its save file: the same
+// text (a JSON object of whole numbers), read with the same checks, and every write merged over
+// what is stored at that moment, so a second tab of the game loses nothing of the first one's.
+#include <string>
+
+#include "platform/Prefs.h"
+
+namespace tb::web {
+
+class BrowserProgress : public PrefStorage {
+  public:
+    explicit BrowserProgress(std::string storageKey);
+
+    // What is stored. Stored text that cannot be used (not a JSON object, too large) is kept
+    // under "<key>.broken" for whoever wants to look at it, and the game starts from nothing; a
+    // single value that is not a 32-bit whole number drops that key alone.
+    Values load() override;
+    // When the browser refuses the write (storage full, private mode, storage blocked), storage
+    // keeps the last progress that was saved, the game plays on with what it has in memory (the
+    // store offers the changes again with its next write), and a warning is printed once until
+    // a save works again.
+    std::optional<Values> save(const Values& changes, const Values& everything) override;
+
+  private:
+    // What is stored now; nullopt when it cannot be used (then set aside as load() says).
+    std::optional<Values> readStored();
+    std::string key_;
+    bool warned_ = false;
+};
+
+}  // namespace tb::web
