@@ -171,6 +171,25 @@ async function main() {
       await game.waitShown('cookingfun/1');
     });
 
+    await check('every level opens on the page, draws its pictures and says nothing is wrong', async () => {
+      const levels = ['cookingfun', 'doghouseRepairing', 'fridgeCleaning', 'dinnerTime', 'plantingTime',
+        'roomCleaning', 'dogFeeding', 'toiletCleaning', 'dishesCleanup'];
+      for (const [n, button] of levels.entries()) {
+        const said = game.console.length;
+        let mark = game.mark();
+        await game.tap(button);
+        await game.waitFor('screen', `LEVEL${n}`, { from: mark });
+        await sleep(1500);
+        await game.page.screenshot({ path: path.join(report, `level${n}.png`) });
+        const wrong = game.console.slice(said).filter((l) => /warning|error|cannot/i.test(l));
+        assert.deepEqual(wrong, [], `${button} said something is wrong`);
+        mark = game.mark();
+        await game.page.goBack();
+        await game.waitFor('screen', 'SELECTION', { from: mark });
+      }
+      assert.deepEqual(game.errors, []);
+    });
+
     await check('a refused write leaves the game playing and the last progress stored', async () => {
       await game.page.evaluate(() => {
         Storage.prototype.setItem = function () {
