@@ -27,7 +27,7 @@ const tbtest::SceneBreak kBreaks[] = {
      R"({ "name": "dirt", "id": "dirt", "active": false,)", "dirt (dirt) must start active"},
     {"three_plant_pictures",
      R"(,
-            { "name": "flower", "active": false, "pos": [0, 148], "size": [200, 360],
+            { "name": "flower", "active": false, "pos": [0, 160], "size": [200, 384],
               "components": [ { "type": "Image", "sprite": "art/planting/flower.svg", "raycastTarget": false },
                               { "type": "Animator", "clip": "anim/planting_grow.json" },
                               { "type": "AudioSource", "clip": "sound/planting_grow.ogg", "pitch": 1.498, "playOnAwake": true } ] } ] } ] },)",
