@@ -119,8 +119,7 @@ void checkLevelFrame(const LevelController& level, ScreenContract& expect) {
     for (size_t i = 0; i < level.charater.size() && i < kCharacterKeys.size(); ++i)
         if (tb::GameObject* figure = level.charater[i].get())
             expect.hasComponent(*figure, "Image", "charater item " + std::to_string(i));
-    if (tb::GameObject* panel = expect.object("done", level.done))
-        expect.startsInactive(*panel, "done");
+    expect.inactiveAtStart("done", level.done);
     if (std::string(level.info().script) != "cookingTime") expect.templ("particle", level.particle);
     tb::GameObject* home = expect.named("homeButton");
     if (home) expect.boundTo(*home, level.info().script, "onbtn");

@@ -176,11 +176,9 @@ void checkGarden(const Repairing& level, ScreenContract& expect) {
     if (level.hammerCounter != 0) expect.fail("hammerCounter must start at 0");
     checkNails(expect, level);
     checkHammer(expect, level);
-    if (tb::GameObject* mended = expect.object("NailPlaced", level.NailPlaced))
-        expect.startsInactive(*mended, "NailPlaced");
+    expect.inactiveAtStart("NailPlaced", level.NailPlaced);
     // The plank brings the popup in; shown from the start it would cover the house.
-    if (tb::GameObject* popup = expect.object("popUP", level.popUP))
-        expect.startsInactive(*popup, "popUP");
+    expect.inactiveAtStart("popUP", level.popUP);
     expect.object("paint", level.paint);
     expect.object("hammerEndPoint", level.hammerEndPoint);
     expect.object("hammerEndPoint1", level.hammerEndPoint1);

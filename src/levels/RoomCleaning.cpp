@@ -71,11 +71,9 @@ void checkLitter(ScreenContract& expect) {
 }
 
 void checkRoom(const RoomCleaning& level, ScreenContract& expect) {
-    if (tb::GameObject* lock = expect.object("Lock", level.Lock))
-        expect.startsActive(*lock, "Lock");
+    expect.activeAtStart("Lock", level.Lock);
     // Dust that starts hidden would finish the level on its first frame.
-    if (tb::GameObject* d = expect.object("dust", level.dust)) {
-        expect.startsActive(*d, "dust");
+    if (tb::GameObject* d = expect.activeAtStart("dust", level.dust)) {
         // The cloth's rows compare the name; the script watches the field.
         expect.namedAs("dust", *d, "dust");
     }

@@ -81,8 +81,7 @@ void checkKitchen(const cookingTime& level, ScreenContract& expect) {
         // The bake makes it draggable; before, the child could pull a raw cake out.
         expect.startsDisabled(*tray, "ApplicatorListener", "bakingtray");
     }
-    if (tb::GameObject* stage = expect.object("decorScene", level.decorScene)) {
-        expect.startsInactive(*stage, "decorScene");
+    if (tb::GameObject* stage = expect.inactiveAtStart("decorScene", level.decorScene)) {
         if (stage->childCount() < 2)
             expect.fail("decorScene (" + expect.where(*stage) +
                         ") needs children 0 and 1, which a decoration hides");

@@ -63,9 +63,8 @@ void checkStartsHidden(ScreenContract& expect, const dinnerTime& level) {
         {"candlemark", &level.candlemark},
     };
     for (const auto& [field, ref] : hidden)
-        if (tb::GameObject* o = expect.object(field, *ref)) expect.startsInactive(*o, field);
-    if (tb::GameObject* lock = expect.object("Lock", level.Lock))
-        expect.startsActive(*lock, "Lock");
+        expect.inactiveAtStart(field, *ref);
+    expect.activeAtStart("Lock", level.Lock);
     expect.object("CoverGrid", level.CoverGrid);
     expect.object("PlatesGrid", level.PlatesGrid);
     expect.objects("cover", level.cover, kVariants);

@@ -105,12 +105,9 @@ void checkTarget(ScreenContract& expect, const std::string& name) {
 }
 
 void checkLidAndBottle(const dishCleaning& level, ScreenContract& expect) {
-    tb::GameObject* lidField = expect.object("Lid", level.Lid);
-    if (lidField) expect.startsInactive(*lidField, "Lid");
-    if (tb::GameObject* hint = expect.object("pointer", level.pointer))
-        expect.startsInactive(*hint, "pointer");
-    if (tb::GameObject* hint = expect.object("pointer1", level.pointer1))
-        expect.startsInactive(*hint, "pointer1");
+    tb::GameObject* lidField = expect.inactiveAtStart("Lid", level.Lid);
+    expect.inactiveAtStart("pointer", level.pointer);
+    expect.inactiveAtStart("pointer1", level.pointer1);
     checkTarget(expect, "sinkLid");
     checkTarget(expect, "liquid");
 
@@ -147,13 +144,11 @@ void checkTap(const dishCleaning& level, ScreenContract& expect) {
         expect.namedAs("taphandle", *handle, "taphandle");
         expect.startsDisabled(*handle, "Animator", "taphandle");
     }
-    if (tb::GameObject* w = expect.object("sinkWater", level.sinkWater))
-        expect.startsInactive(*w, "sinkWater");
+    expect.inactiveAtStart("sinkWater", level.sinkWater);
     // The bottle's row pours onto an object of that name; the script fades the field's.
     if (tb::GameObject* l = expect.object("liquid", level.liquid))
         expect.namedAs("liquid", *l, "liquid");
-    if (tb::GameObject* plates = expect.object("dirtyPlates", level.dirtyPlates))
-        expect.startsInactive(*plates, "dirtyPlates");
+    expect.inactiveAtStart("dirtyPlates", level.dirtyPlates);
     const tb::ParticleSystem* stream = level.water.get();
     if (!stream) {
         expect.fail("field \"water\" names no particle system");

@@ -79,14 +79,10 @@ void checkGerms(const dogCleaning& level, ScreenContract& expect) {
 
 // The two screens of the level: the germ screen with its tools first, the feeding screen later.
 void checkScreens(const dogCleaning& level, ScreenContract& expect) {
-    if (tb::GameObject* lock = expect.object("Lock", level.Lock))
-        expect.startsActive(*lock, "Lock");
-    if (tb::GameObject* s = expect.object("germScene", level.germScene))
-        expect.startsActive(*s, "germScene");
-    if (tb::GameObject* grid = expect.object("toolGrid", level.toolGrid))
-        expect.startsActive(*grid, "toolGrid");
-    tb::GameObject* feeding = expect.object("feedingScene", level.feedingScene);
-    if (feeding) expect.startsInactive(*feeding, "feedingScene");
+    expect.activeAtStart("Lock", level.Lock);
+    expect.activeAtStart("germScene", level.germScene);
+    expect.activeAtStart("toolGrid", level.toolGrid);
+    tb::GameObject* feeding = expect.inactiveAtStart("feedingScene", level.feedingScene);
     // The feeding tools must outlive the germ screen and its grid, which go when they come.
     for (const char* name : {"bottle", "pack"}) {
         const ApplicatorListener* tool = toolNamed(expect, name);

@@ -147,12 +147,9 @@ void checkDoors(const fridgeCleaning& level, ScreenContract& expect) {
         expect.startsInactive(*door, "opendoor");
         expect.startsDisabled(*door, "Button", "opendoor");
     }
-    if (tb::GameObject* hint = expect.object("pointer", level.pointer))
-        expect.startsInactive(*hint, "pointer");
-    if (tb::GameObject* hint = expect.object("pointer1", level.pointer1))
-        expect.startsInactive(*hint, "pointer1");
-    if (tb::GameObject* bin = expect.object("dustbin", level.dustbin)) {
-        expect.startsInactive(*bin, "dustbin");
+    expect.inactiveAtStart("pointer", level.pointer);
+    expect.inactiveAtStart("pointer1", level.pointer1);
+    if (tb::GameObject* bin = expect.inactiveAtStart("dustbin", level.dustbin)) {
         // Shown with the open fridge; a bin the field does not bring would never take garbage.
         for (const tb::GameObject* target : expect.allNamed("dustbin"))
             if (!within(*target, *bin))
@@ -276,8 +273,7 @@ void checkGarbage(ScreenContract& expect) {
 }
 
 void checkFood(const fridgeCleaning& level, ScreenContract& expect) {
-    if (tb::GameObject* stage = expect.object("fruitScene", level.fruitScene))
-        expect.startsInactive(*stage, "fruitScene");
+    expect.inactiveAtStart("fruitScene", level.fruitScene);
     expect.object("tray", level.tray);
     if (tb::GameObject* foods = expect.object("material", level.material)) {
         if (foods->childCount() < kFoodTools)
@@ -306,8 +302,7 @@ void checkFood(const fridgeCleaning& level, ScreenContract& expect) {
 }
 
 void checkLetters(const fridgeCleaning& level, ScreenContract& expect) {
-    if (tb::GameObject* stage = expect.object("AlphabetScene", level.AlphabetScene)) {
-        expect.startsInactive(*stage, "AlphabetScene");
+    if (tb::GameObject* stage = expect.inactiveAtStart("AlphabetScene", level.AlphabetScene)) {
         expect.child(*stage, 0, "AlphabetScene");
     }
     expect.objects("Alphabet", level.Alphabet, kLetterButtons.size());

@@ -67,10 +67,8 @@ void checkLink(ScreenContract& expect, const Link& link, const tb::GameObject* n
 // The floor is cleaned on a screen of its own: the button opens it over the room, and the wiper
 // closes it again, which needs the wiper inside it.
 void checkFloor(const toiletCleaning& level, ScreenContract& expect) {
-    tb::GameObject* floor = expect.object("floorScene", level.floorScene);
-    if (floor) expect.startsInactive(*floor, "floorScene");
-    if (tb::GameObject* dirt = expect.object("floordirt", level.floordirt)) {
-        expect.startsActive(*dirt, "floordirt");
+    tb::GameObject* floor = expect.inactiveAtStart("floorScene", level.floorScene);
+    if (tb::GameObject* dirt = expect.activeAtStart("floordirt", level.floordirt)) {
         // Hidden when the floor screen opens: inside it, it would take the screen's dirt along.
         if (floor && within(*dirt, *floor))
             expect.fail("field \"floordirt\" (" + expect.where(*dirt) +
@@ -98,8 +96,7 @@ void checkFloor(const toiletCleaning& level, ScreenContract& expect) {
 // "handle" is two objects: the germ spray, a tool, and the flush button in the popup. Each must
 // be only what it is, or a tap on the spray would flush and a drag of the flush would count.
 void checkHandles(const toiletCleaning& level, ScreenContract& expect) {
-    tb::GameObject* popup = expect.object("commodeHandlepopup", level.commodeHandlepopup);
-    if (popup) expect.startsInactive(*popup, "commodeHandlepopup");
+    tb::GameObject* popup = expect.inactiveAtStart("commodeHandlepopup", level.commodeHandlepopup);
     for (tb::GameObject* o : expect.allNamed("handle")) {
         const bool button = o->findComponent<tb::Button>() != nullptr;
         const bool tool = o->findComponent<ApplicatorListener>() != nullptr;
@@ -118,12 +115,9 @@ void checkHandles(const toiletCleaning& level, ScreenContract& expect) {
 }
 
 void checkBowl(const toiletCleaning& level, ScreenContract& expect) {
-    if (tb::GameObject* clean = expect.object("cleanWater", level.cleanWater))
-        expect.startsInactive(*clean, "cleanWater");
-    if (tb::GameObject* dirty = expect.object("dirtyWater", level.dirtyWater))
-        expect.startsActive(*dirty, "dirtyWater");
-    if (tb::GameObject* bugs = expect.object("germs", level.germs))
-        expect.startsActive(*bugs, "germs");
+    expect.inactiveAtStart("cleanWater", level.cleanWater);
+    expect.activeAtStart("dirtyWater", level.dirtyWater);
+    expect.activeAtStart("germs", level.germs);
 }
 
 // Each tool hands over to the next; the next one waits hidden, so only one job is offered at a
@@ -148,10 +142,8 @@ void checkChain(const toiletCleaning& level, ScreenContract& expect) {
 }
 
 void checkBathroom(const toiletCleaning& level, ScreenContract& expect) {
-    if (tb::GameObject* lock = expect.object("Lock", level.Lock))
-        expect.startsActive(*lock, "Lock");
-    if (tb::GameObject* hint = expect.object("pointer", level.pointer))
-        expect.startsInactive(*hint, "pointer");
+    expect.activeAtStart("Lock", level.Lock);
+    expect.inactiveAtStart("pointer", level.pointer);
     checkFloor(level, expect);
     checkHandles(level, expect);
     checkBowl(level, expect);

@@ -82,6 +82,20 @@ tb::GameObject* ScreenContract::object(const char* field, const tb::Ref<tb::Game
     return o;
 }
 
+tb::GameObject* ScreenContract::activeAtStart(const char* field,
+                                             const tb::Ref<tb::GameObject>& ref) {
+    tb::GameObject* o = object(field, ref);
+    if (o) startsActive(*o, field);
+    return o;
+}
+
+tb::GameObject* ScreenContract::inactiveAtStart(const char* field,
+                                               const tb::Ref<tb::GameObject>& ref) {
+    tb::GameObject* o = object(field, ref);
+    if (o) startsInactive(*o, field);
+    return o;
+}
+
 void ScreenContract::namedAs(const char* field, const tb::GameObject& o, const std::string& name) {
     const auto named = allNamed(name);
     if (named.empty() || o.name() == name) return;

@@ -21,6 +21,10 @@ class ScreenContract {
 
     // The object a field names, or nullptr after reporting that it is empty.
     tb::GameObject* object(const char* field, const tb::Ref<tb::GameObject>& ref);
+    // The same, for an object that must start active (shown) or inactive (hidden): the field's
+    // name words the report.
+    tb::GameObject* activeAtStart(const char* field, const tb::Ref<tb::GameObject>& ref);
+    tb::GameObject* inactiveAtStart(const char* field, const tb::Ref<tb::GameObject>& ref);
     // A field whose object the rules also find by name (a button table, a row) must name one of
     // the objects of that name; when none has it, the check that looks for the name reports it.
     void namedAs(const char* field, const tb::GameObject& o, const std::string& name);
