@@ -35,9 +35,9 @@ finish fridge_open "$tmp/open.wav" -4 0.002 0.08
 # seconds and hertz) and mixes them into one clip.
 arpeggio() {
   local f="$1" make="$2"; shift 2
-  local layers=() i=0 at freq spec
-  for spec in "$@"; do
-    IFS=: read -r at freq <<<"$spec"
+  local layers=() i=0 at freq note
+  for note in "$@"; do
+    IFS=: read -r at freq <<<"$note"
     "$make" "$tmp/arp_raw_$i.wav" "$freq" "$at"
     delay_to "$tmp/arp_$i.wav" "$tmp/arp_raw_$i.wav" "$at"
     layers+=("$tmp/arp_$i.wav")

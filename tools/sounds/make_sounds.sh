@@ -219,8 +219,8 @@ chime() {
 }
 tada=()
 i=0
-for spec in "0:523:-4" "0.07:659:-4" "0.14:784:-4" "0.30:1047:0" "0.30:1319:-3" "0.30:784:-5"; do
-  IFS=: read -r at freq gain <<<"$spec"
+for note in "0:523:-4" "0.07:659:-4" "0.14:784:-4" "0.30:1047:0" "0.30:1319:-3" "0.30:784:-5"; do
+  IFS=: read -r at freq gain <<<"$note"
   len=$(awk -v a="$at" 'BEGIN{print 1.2 - a}')
   chime "$tmp/tada_raw_$i.wav" "$freq" "$len" 2.4 "$gain"
   sx "$tmp/tada_raw_$i.wav" -e floating-point -b 32 "$tmp/tada_$i.wav" pad "$at" 0

@@ -55,8 +55,8 @@ finish toilet_flush "$tmp/flush.wav" -4 0.002 0.4
 # toilet_sparkle: a little rising run of glassy twinkles, the "all clean!" gleam (0.9 s).
 twinkles=()
 i=0
-for spec in "0:1568" "0.08:1976" "0.16:2349" "0.26:3136" "0.30:2637"; do
-  at="${spec%%:*}" freq="${spec#*:}"
+for note in "0:1568" "0.08:1976" "0.16:2349" "0.26:3136" "0.30:2637"; do
+  at="${note%%:*}" freq="${note#*:}"
   synth_to "$tmp/tw_a_$i.wav" synth 0.6 sine "$freq" fade h 0.002 fade l 0 0.6 0.6
   synth_to "$tmp/tw_b_$i.wav" synth 0.6 sine "$((freq * 3))" gain -14 fade h 0.002 fade l 0 0.25 0.25 pad 0 0.35
   mix_to "$tmp/tw_$i.wav" "$tmp/tw_a_$i.wav" "$tmp/tw_b_$i.wav"
