@@ -1,7 +1,9 @@
 #include "screens/levels/LevelPlay.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <map>
 
 #include "platform/physics/Physics.h"
 #include "toolkit/ScreenContract.h"
@@ -31,6 +33,30 @@ std::string repeated(const std::string& line, int times) {
 void walk(const tb::GameObject& o, const std::function<void(const tb::GameObject&)>& visit) {
     visit(o);
     for (auto& c : o.children()) walk(*c, visit);
+}
+
+std::string tapsOnEverything(const tb::GameObject& screen,
+                             const std::function<bool(const tb::GameObject&)>& leaveOut) {
+    std::map<std::string, int> seen;
+    std::string script;
+    std::function<void(const tb::GameObject&)> visit = [&](const tb::GameObject& o) {
+        if (!o.activeSelf()) return;
+        const int n = ++seen[o.name()];
+        const tb::Vec2 at = o.canvasCentre();
+        const bool onCanvas =
+            at.x > 0 && at.y > 0 && at.x < tb::kCanvasWidth && at.y < tb::kCanvasHeight;
+        if (o.findComponent<tb::Image>() && onCanvas && !(leaveOut && leaveOut(o)))
+            script += "tap " + o.name() + "#" + std::to_string(n) + "\n";
+        for (auto& c : o.children()) visit(*c);
+    };
+    visit(screen);
+    return script;
+}
+
+std::string caseName(std::string text) {
+    for (char& c : text)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return text;
 }
 
 namespace {

@@ -38,6 +38,15 @@ std::string sceneState(const tb::GameObject& screen, const std::vector<std::stri
 // A script line written `times` times, each ending its line: "drag dirt to openbag" x 8.
 std::string repeated(const std::string& line, int times);
 
+// A small child's taps on everything: a script that taps every shown picture of the screen that
+// lies on the canvas, once each ("tap plate#3" for the third shown "plate"), leaving out what
+// `leaveOut` picks (buttons that rightly move the level on).
+std::string tapsOnEverything(const tb::GameObject& screen,
+                             const std::function<bool(const tb::GameObject&)>& leaveOut = {});
+
+// A test case name made of any text: what the test framework does not take in a name becomes "_".
+std::string caseName(std::string text);
+
 class LevelPlay : public ::testing::Test {
   protected:
     // From the start scene: `character` chosen, the level of selection button `key` opened and

@@ -83,25 +83,19 @@ TEST_P(SinkWrongDrop, ChangesNothingAndTheToolIsBackInItsPlace) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Drops, SinkWrongDrop, ::testing::ValuesIn(kWrongDrops),
-                         [](const auto& info) {
-                             std::string name = info.param.drag;
-                             for (char& c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                             return name;
-                         });
+                         [](const auto& info) { return tbtest::caseName(info.param.drag); });
 
 TEST_F(DishLevel, TapsOnEverythingAtEveryStageChangeNothing) {
     ASSERT_TRUE(playUntil(0));
     for (int stage = kLid; stage < kStages; ++stage) {
         SCOPED_TRACE("stage " + std::to_string(stage));
         const std::string before = tbtest::sceneState(find("level8"));
-        std::string taps;
-        tbtest::walk(find("level8"), [&](const tb::GameObject& o) {
-            // The tap handle is a button and the home button leaves: both do what they should.
-            if (o.activeInHierarchy() && o.findComponent<tb::Image>() && o.name() != "homeButton" &&
-                o.name() != "taphandle" && o.name() != "level8" && o.name() != "particle")
-                taps += "tap " + o.name() + "\n";
-        });
+        // The tap handle is a button and the home button leaves: both do what they should.
+        const std::string taps =
+            tbtest::tapsOnEverything(find("level8"), [](const tb::GameObject& o) {
+                return o.name() == "homeButton" || o.name() == "taphandle" ||
+                       o.name() == "level8" || o.name() == "particle";
+            });
         ASSERT_TRUE(g.play(taps + "wait 0.5"));
         EXPECT_EQ(tbtest::sceneState(find("level8")), before);
         ASSERT_TRUE(g.play(stageScript(stage)));

@@ -3,7 +3,6 @@
 // opened a second time. Nothing may stall, and nothing may happen that the rules do not say.
 #include <cmath>
 #include <functional>
-#include <map>
 #include <sstream>
 
 #include "levels/fridgeCleaning.h"
@@ -71,25 +70,6 @@ bool reachesLiveButton(const tb::GameObject* o) {
     return false;
 }
 
-// "tap NAME#n" at every shown thing of the screen, wherever the tap does not land on a button
-// that would move the level on.
-std::string tapEverything(const tb::GameObject& screen) {
-    std::map<std::string, int> seen;
-    std::string script;
-    std::function<void(const tb::GameObject&)> walk = [&](const tb::GameObject& o) {
-        if (!o.activeSelf()) return;
-        const int n = ++seen[o.name()];
-        const tb::Vec2 at = o.canvasCentre();
-        const bool onCanvas =
-            at.x > 0 && at.y > 0 && at.x < tb::kCanvasWidth && at.y < tb::kCanvasHeight;
-        if (o.findComponent<tb::Image>() && onCanvas && !reachesLiveButton(topmostAt(screen, at)))
-            script += "tap " + o.name() + "#" + std::to_string(n) + "\n";
-        for (auto& c : o.children()) walk(*c);
-    };
-    walk(screen);
-    return script;
-}
-
 class TapsEverywhere : public FridgeLevel, public ::testing::WithParamInterface<int> {};
 
 }  // namespace
@@ -101,7 +81,10 @@ TEST_P(TapsEverywhere, ChangeNothingAndTheLevelStillEnds) {
     ASSERT_TRUE(play("wait 4"));
     tb::GameObject& screen = find("level2");
     const std::string before = stateOf(screen);
-    const std::string taps = tapEverything(screen);
+    // Everywhere but on a button that would move the level on.
+    const std::string taps = tbtest::tapsOnEverything(screen, [&](const tb::GameObject& o) {
+        return reachesLiveButton(topmostAt(screen, o.canvasCentre()));
+    });
     ASSERT_FALSE(taps.empty());
     ASSERT_TRUE(play(taps));
     EXPECT_EQ(stateOf(screen), before);

@@ -227,24 +227,17 @@ TEST_P(RoomWrongDrop, ChangesNothingAndTheToolIsBackInItsPlace) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Drops, RoomWrongDrop, ::testing::ValuesIn(kWrongDrops),
-                         [](const auto& info) {
-                             std::string name = info.param.drag;
-                             for (char& c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                             return name;
-                         });
+                         [](const auto& info) { return tbtest::caseName(info.param.drag); });
 
 TEST_F(RoomLevel, TapsOnEverythingAtEveryStageChangeNothing) {
     ASSERT_TRUE(playUntil(0));
     for (int stage = kLitter; stage < kRoomStages; ++stage) {
         SCOPED_TRACE("stage " + std::to_string(stage));
         const std::string before = state(find("level5"));
-        std::string taps;
-        walk(find("level5"), [&](const tb::GameObject& o) {
-            if (o.activeInHierarchy() && o.findComponent<tb::Image>() && o.name() != "homeButton" &&
-                o.name() != "level5")
-                taps += "tap " + o.name() + "\n";
-        });
+        const std::string taps =
+            tbtest::tapsOnEverything(find("level5"), [](const tb::GameObject& o) {
+                return o.name() == "homeButton" || o.name() == "level5";
+            });
         ASSERT_TRUE(g.play(taps + "wait 0.5"));
         EXPECT_EQ(state(find("level5")), before);
         ASSERT_TRUE(g.play(roomStages()[static_cast<size_t>(stage)]));
