@@ -3,7 +3,7 @@
 # As root it runs apt-get itself; otherwise it prints the exact command and stops.
 set -euo pipefail
 
-packages=(g++ cmake ninja-build pkg-config
+packages=(g++ cmake ninja-build pkg-config ccache
           libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
           libbox2d-dev libtweeny-dev nlohmann-json3-dev libexpat1-dev zlib1g-dev
           libgtest-dev libgmock-dev libbenchmark-dev)
