@@ -1,6 +1,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/Stats.h"
 #include "platform/StopSignals.h"
@@ -11,6 +12,26 @@
 #include "platform/render/Render.h"
 
 namespace tb {
+namespace {
+
+// Window changes after which what the window shows may be gone, stale or of another size, so the
+// frame is drawn again even when nothing in the game moved.
+bool needsRedraw(Uint8 windowEvent) {
+    switch (windowEvent) {
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
 
 bool pumpWindowEvents(World& world, Window& window, PrimaryPointer& pointer) {
     bool open = true;
@@ -30,6 +51,8 @@ bool pumpWindowEvents(World& world, Window& window, PrimaryPointer& pointer) {
                 break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
+                if (needsRedraw(e.window.event))
+                    if (auto* screen = world.system<RenderSystem>()) screen->redraw();
                 break;
             case SDL_RENDER_TARGETS_RESET:
             case SDL_RENDER_DEVICE_RESET:
@@ -115,7 +138,6 @@ int runWindowLoop(World& world, Window& window, std::chrono::steady_clock::time_
     window.applyPendingMode();
 
     const Seconds step(kFrameSeconds);
-    const Seconds period(1.0 / std::max(1, window.refreshRate()));
     RealTimeStepper stepper(Clock::now());
     while (pumpWindowEvents(world, window, pointer)) {
         if (const int signal = stopSignal()) return stoppedStatus(signal);
@@ -123,14 +145,15 @@ int runWindowLoop(World& world, Window& window, std::chrono::steady_clock::time_
         if (quitAfter && Seconds(frameStart - started).count() > *quitAfter) break;
         const int steps = stepper.stepsDue(frameStart);
         for (int i = 0; i < steps; ++i) world.step();
-        if (screen->framePending()) {
-            screen->present(world);
-            if (stats) stats->frame(Clock::now() - frameStart);
-        }
-        // Without vsync nothing holds the loop to the display: wait out the rest of the period.
-        const Seconds spent = Clock::now() - frameStart;
-        const Seconds wait = steps == 0 ? step - Seconds(stepper.behind()) : period - spent;
-        if (wait.count() > 0.001) SDL_Delay(static_cast<Uint32>(wait.count() * 1000));
+        // Drawn only when it looks different from what the window shows (or the window lost it).
+        if (screen->present(world) && stats) stats->frame(Clock::now() - frameStart);
+        // Asleep until the next step is due or the player does something: a still screen costs
+        // a wake-up per step, not a frame. Rounded up, so the loop never wakes just before the
+        // step and spins until it is due.
+        const Seconds untilStep =
+            step - Seconds(stepper.behind()) - Seconds(Clock::now() - frameStart);
+        const double ms = std::ceil(untilStep.count() * 1000);
+        if (ms > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min(ms, 1000.0)));
     }
     return 0;
 }

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -43,10 +44,45 @@ struct Texture {
     int width = 0, height = 0;
     size_t bytes = 0;
     int64_t lastUsed = 0;
+    uint64_t serial = 0;  // a new number for every texture made, so a frame can tell it apart
     Color mod{255, 255, 255, 255};
     bool opaque = false;   // every pixel opaque: copied without blending unless faded
     bool blending = true;  // the blend mode set on it now
 };
+
+// Where one image or text landed on the output and what it put there. Two frames whose items
+// land alike, in the same order, draw the same pixels; where they differ is all that needs
+// drawing again.
+struct Placed {
+    const void* id = nullptr;  // the Image or Text
+    SDL_Rect bounds{};         // every output pixel it may touch (empty: it draws nothing)
+    // Stretched or turned: drawn whole, never cut at the edge of a changed area, where the
+    // renderer would sample the picture a little differently from a whole copy.
+    bool whole = false;
+    uint64_t texture = 0;              // the texture's serial; 0 for a plain colour
+    Color color;                       // the fill, or the texture's tint
+    float x = 0, y = 0, w = 0, h = 0;  // the copy's or fill's rectangle, output pixels
+    float angle = 0;
+    uint8_t flip = 0;  // SDL_RendererFlip, for turned copies
+    // The same thing drawn the same way at the same place (the bounds follow from the rest).
+    bool operator==(const Placed& o) const {
+        return id == o.id && whole == o.whole && texture == o.texture && color == o.color &&
+               x == o.x && y == o.y && w == o.w && h == o.h && angle == o.angle && flip == o.flip;
+    }
+};
+
+// Whether two rectangles share a pixel.
+bool overlaps(const SDL_Rect& a, const SDL_Rect& b) {
+    return SDL_HasIntersection(&a, &b) == SDL_TRUE;
+}
+
+SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
+    if (SDL_RectEmpty(&a)) return b;
+    if (SDL_RectEmpty(&b)) return a;
+    SDL_Rect r;
+    SDL_UnionRect(&a, &b, &r);
+    return r;
+}
 
 void flipSurface(SDL_Surface* s, bool flipX, bool flipY) {
     if (!s || (!flipX && !flipY) || s->format->BytesPerPixel != 4) return;
@@ -140,6 +176,11 @@ struct Painter::Impl {
     std::vector<Ref<GameObject>> roots;  // last frame's roots: one gone means a screen went
     std::map<std::pair<std::string, int>, TTF_Font*> fonts;
     PaintStats* stats = nullptr;
+    uint64_t serials = 0;
+    // Where everything landed in the last frame drawn, for drawing only what changed since.
+    std::vector<Placed> shown;
+    Viewport shownViewport;
+    bool painted = false;
     Uint32 opaqueFormat = SDL_PIXELFORMAT_ARGB8888;
     bool software = false;  // SDL's software renderer
 
@@ -161,6 +202,7 @@ struct Painter::Impl {
     }
 
     void drop() {
+        painted = false;  // the output may have lost what was drawn with them, too
         for (auto& [key, t] : textures) SDL_DestroyTexture(t.texture);
         textures.clear();
         sizesOf.clear();
@@ -262,6 +304,7 @@ struct Painter::Impl {
         t.height = height;
         t.bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
         t.lastUsed = frame;
+        t.serial = ++serials;
         auto [it, inserted] = textures.insert_or_assign(key, t);
         if (inserted && !family.empty()) sizesOf[family].push_back(key);
         return &it->second;
@@ -437,6 +480,7 @@ struct Painter::Impl {
         const pictures::Source* source = nullptr;
         Texture* texture = nullptr;
         std::string key, family;
+        Color tint;              // what the texture is tinted with when copied
         int w = 0, h = 0;        // wanted pixel size
         int askW = 0, askH = 0;  // what to ask the rasteriser for
         bool rasterise = false;
@@ -506,6 +550,7 @@ struct Painter::Impl {
                 img.preserveAspect ? wideEnough || tallEnough : wideEnough && tallEnough;
             if (near && (!growing || bigEnough)) {
                 j.texture = near;  // still changing size: stretch what we have
+                stats->approximate = true;
                 return;
             }
             if (growing) {
@@ -580,66 +625,119 @@ struct Painter::Impl {
         t.mod = c;
     }
 
-    void copy(Texture& t, const Drawable& d, const Viewport& v, Color color, bool fitInside,
-              bool naturalSize) {
+    // Where a job lands on the output and what it puts there.
+    Placed place(const Job& j, const Viewport& v) const {
+        const Drawable& d = *j.d;
+        Placed p;
+        p.id = d.image ? static_cast<const void*>(d.image) : static_cast<const void*>(d.text);
         const Vec2 centre = v.toOutput(d.centre);
         float w = d.size.x * v.scale, h = d.size.y * v.scale;
-        if (naturalSize) {
-            w = static_cast<float>(t.width);
-            h = static_cast<float>(t.height);
-        } else if (fitInside && t.width > 0 && t.height > 0) {
-            const float k = std::min(w / t.width, h / t.height);
-            w = t.width * k;
-            h = t.height * k;
-        }
-        applyMod(t, color);
-        const bool modulated = !(color == Color{255, 255, 255, 255});
-        ++stats->drawn;
-        if (modulated) ++stats->modulated;
-        if (!d.rotated()) {
+        if (d.image && d.image->sprite.empty()) {
+            p.color = d.image->color;
+        } else if (j.texture) {
+            const Texture& t = *j.texture;
+            p.texture = t.serial;
+            p.color = j.tint;
+            if (d.text) {
+                // Words are drawn at the size they were rendered, never stretched or mirrored.
+                w = static_cast<float>(t.width);
+                h = static_cast<float>(t.height);
+            } else {
+                if (d.image->preserveAspect && t.width > 0 && t.height > 0) {
+                    const float k = std::min(w / t.width, h / t.height);
+                    w = t.width * k;
+                    h = t.height * k;
+                }
+                p.flip = static_cast<uint8_t>((d.flipX ? SDL_FLIP_HORIZONTAL : 0) |
+                                              (d.flipY ? SDL_FLIP_VERTICAL : 0));
+            }
             // Whole pixels at the texture's own size take the renderer's plain copy.
-            const int iw =
-                std::abs(w - t.width) < 1.0f ? t.width : static_cast<int>(std::lround(w));
-            const int ih =
-                std::abs(h - t.height) < 1.0f ? t.height : static_cast<int>(std::lround(h));
-            SDL_Rect dst{static_cast<int>(std::lround(centre.x - iw / 2.0f)),
-                         static_cast<int>(std::lround(centre.y - ih / 2.0f)), iw, ih};
-            SDL_RenderCopy(renderer, t.texture, nullptr, &dst);
+            if (std::abs(w - t.width) < 1.0f) w = static_cast<float>(t.width);
+            if (std::abs(h - t.height) < 1.0f) h = static_cast<float>(t.height);
+        } else {
+            return p;  // a picture that cannot be drawn: nothing lands anywhere
+        }
+        const bool picture = p.texture != 0;
+        if (!d.rotated()) {
+            SDL_Rect r;
+            if (picture) {
+                const int iw = static_cast<int>(std::lround(w)),
+                          ih = static_cast<int>(std::lround(h));
+                r = {static_cast<int>(std::lround(centre.x - iw / 2.0f)),
+                     static_cast<int>(std::lround(centre.y - ih / 2.0f)), iw, ih};
+                p.whole = iw != j.texture->width || ih != j.texture->height;
+            } else {
+                const int x0 = static_cast<int>(std::lround(centre.x - w / 2));
+                const int y0 = static_cast<int>(std::lround(centre.y - h / 2));
+                r = {x0, y0, static_cast<int>(std::lround(centre.x + w / 2)) - x0,
+                     static_cast<int>(std::lround(centre.y + h / 2)) - y0};
+            }
+            p.x = static_cast<float>(r.x);
+            p.y = static_cast<float>(r.y);
+            p.w = static_cast<float>(r.w);
+            p.h = static_cast<float>(r.h);
+            p.bounds = r;
+            return p;
+        }
+        p.angle = d.angle;
+        p.whole = true;
+        p.x = centre.x - w / 2;
+        p.y = centre.y - h / 2;
+        p.w = w;
+        p.h = h;
+        // The turned rectangle's box, with room for the rasteriser's rounding at its edges.
+        const float rad = d.angle * 3.14159265f / 180.0f;
+        const float ex = (std::abs(std::cos(rad)) * w + std::abs(std::sin(rad)) * h) / 2;
+        const float ey = (std::abs(std::sin(rad)) * w + std::abs(std::cos(rad)) * h) / 2;
+        constexpr float kMargin = 3;
+        const int x0 = static_cast<int>(std::floor(centre.x - ex - kMargin));
+        const int y0 = static_cast<int>(std::floor(centre.y - ey - kMargin));
+        p.bounds = {x0, y0, static_cast<int>(std::ceil(centre.x + ex + kMargin)) - x0,
+                    static_cast<int>(std::ceil(centre.y + ey + kMargin)) - y0};
+        return p;
+    }
+
+    void draw(const Job& j, const Placed& p) {
+        if (SDL_RectEmpty(&p.bounds)) return;
+        ++stats->drawn;
+        if (!j.texture) {
+            fill(p);
+            return;
+        }
+        Texture& t = *j.texture;
+        applyMod(t, p.color);
+        if (!(p.color == Color{255, 255, 255, 255})) ++stats->modulated;
+        if (p.angle == 0) {
+            SDL_RenderCopy(renderer, t.texture, nullptr, &p.bounds);
             return;
         }
         ++stats->rotated;
-        SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
-        int flip = SDL_FLIP_NONE;
-        if (d.flipX) flip |= SDL_FLIP_HORIZONTAL;
-        if (d.flipY) flip |= SDL_FLIP_VERTICAL;
-        SDL_RenderCopyExF(renderer, t.texture, nullptr, &dst, d.angle, nullptr,
-                          static_cast<SDL_RendererFlip>(flip));
+        const SDL_FRect dst{p.x, p.y, p.w, p.h};
+        SDL_RenderCopyExF(renderer, t.texture, nullptr, &dst, p.angle, nullptr,
+                          static_cast<SDL_RendererFlip>(p.flip));
     }
 
     // An image with no picture is a plain rectangle of its colour (backgrounds, stand-ins).
-    void fill(const Drawable& d, const Viewport& v, Color color) {
-        const Vec2 c = v.toOutput(d.centre);
-        const float hw = d.size.x * v.scale / 2, hh = d.size.y * v.scale / 2;
-        ++stats->drawn;
-        if (!d.rotated()) {
+    void fill(const Placed& p) {
+        const Color color = p.color;
+        if (p.angle == 0) {
             // The plain fill: far cheaper than triangles, and unblended when opaque.
             SDL_SetRenderDrawBlendMode(renderer,
                                        color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, color.a);
-            const SDL_Rect r{
-                static_cast<int>(std::lround(c.x - hw)), static_cast<int>(std::lround(c.y - hh)),
-                static_cast<int>(std::lround(c.x + hw)) - static_cast<int>(std::lround(c.x - hw)),
-                static_cast<int>(std::lround(c.y + hh)) - static_cast<int>(std::lround(c.y - hh))};
-            SDL_RenderFillRect(renderer, &r);
+            SDL_RenderFillRect(renderer, &p.bounds);
             return;
         }
-        const float rad = d.angle * 3.14159265f / 180.0f;
+        const float hw = p.w / 2, hh = p.h / 2;
+        const float cxo = p.x + hw, cyo = p.y + hh;
+        const float rad = p.angle * 3.14159265f / 180.0f;
         const float cs = std::cos(rad), sn = std::sin(rad);
         const SDL_Color sc{color.r, color.g, color.b, color.a};
         SDL_Vertex corners[4];
         const float xs[4] = {-hw, hw, hw, -hw}, ys[4] = {-hh, -hh, hh, hh};
         for (int i = 0; i < 4; ++i)
-            corners[i] = SDL_Vertex{{c.x + xs[i] * cs - ys[i] * sn, c.y + xs[i] * sn + ys[i] * cs}, sc, {0, 0}};
+            corners[i] = SDL_Vertex{
+                {cxo + xs[i] * cs - ys[i] * sn, cyo + xs[i] * sn + ys[i] * cs}, sc, {0, 0}};
         const int order[6] = {0, 1, 2, 0, 2, 3};
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
         SDL_RenderGeometry(renderer, nullptr, corners, 4, order, 6);
@@ -672,7 +770,57 @@ struct Painter::Impl {
             if (r.w > 0 && r.h > 0) SDL_RenderFillRect(renderer, &r);
     }
 
-    void paint(const World& world, Viewport v, bool exact, PaintStats& s) {
+    // The part of the output that must be drawn again for it to show `now` where it shows the
+    // last frame drawn: empty when everything lands alike; nothing when drawing everything is
+    // simpler (another output size, things that changed places in the drawing order, or a
+    // change that covers most of the canvas anyway).
+    std::optional<SDL_Rect> changedArea(const std::vector<Placed>& now, const Viewport& v,
+                                        const SDL_Rect& canvas) const {
+        if (!painted || v.outputWidth != shownViewport.outputWidth ||
+            v.outputHeight != shownViewport.outputHeight || v.scale != shownViewport.scale ||
+            v.offsetX != shownViewport.offsetX || v.offsetY != shownViewport.offsetY)
+            return std::nullopt;
+        std::unordered_map<const void*, size_t> before;
+        before.reserve(shown.size());
+        for (size_t i = 0; i < shown.size(); ++i) before.emplace(shown[i].id, i);
+        std::vector<bool> kept(shown.size(), false);
+        SDL_Rect area{};
+        std::optional<size_t> previous;
+        for (const Placed& p : now) {
+            const auto it = before.find(p.id);
+            if (it == before.end()) {
+                area = unite(area, p.bounds);
+                continue;
+            }
+            const size_t i = it->second;
+            if (previous && i < *previous) return std::nullopt;  // drawn in another order now
+            previous = i;
+            kept[i] = true;
+            if (!(shown[i] == p)) area = unite(unite(area, shown[i].bounds), p.bounds);
+        }
+        for (size_t i = 0; i < shown.size(); ++i)
+            if (!kept[i]) area = unite(area, shown[i].bounds);
+        // Stretched and turned pictures that meet the area are drawn whole: the area grows
+        // until it holds every one it meets.
+        for (bool grew = !SDL_RectEmpty(&area); grew;) {
+            grew = false;
+            for (const Placed& p : now) {
+                if (!p.whole || !overlaps(p.bounds, area)) continue;
+                const SDL_Rect wider = unite(area, p.bounds);
+                if (!SDL_RectEquals(&wider, &area)) {
+                    area = wider;
+                    grew = true;
+                }
+            }
+        }
+        SDL_Rect inside{};
+        if (!SDL_IntersectRect(&area, &canvas, &inside)) return SDL_Rect{};
+        if (2L * inside.w * inside.h > 1L * canvas.w * canvas.h) return std::nullopt;
+        return inside;
+    }
+
+    void paint(const World& world, const std::vector<Drawable>& drawables, Viewport v, bool exact,
+               bool onlyChanges, PaintStats& s) {
         stats = &s;
         ++frame;
         const bool screenWent = std::any_of(roots.begin(), roots.end(),
@@ -680,13 +828,10 @@ struct Painter::Impl {
         if (screenWent) dropTexturesOfGoneObjects(world);
         roots.clear();
         for (const auto& root : world.roots()) roots.emplace_back(root.get());
-        const auto drawables = collectDrawables(world);
         std::vector<Job> jobs;
         jobs.reserve(drawables.size());
         for (const Drawable& d : drawables) {
-            if (d.image && d.image->color.a == 0) continue;
-            if (d.text && d.text->color.a == 0) continue;
-            if (d.image && (d.size.x * v.scale < 0.5f || d.size.y * v.scale < 0.5f)) continue;
+            if (!drawsSomething(d, v)) continue;
             Job j;
             j.d = &d;
             if (d.image && !d.image->sprite.empty()) plan(j, v, exact);
@@ -696,50 +841,66 @@ struct Painter::Impl {
         for (Job& j : jobs)
             if (j.rasterise && j.source) toRasterise.push_back(&j);
         if (!toRasterise.empty()) rasteriseAll(toRasterise);
-        for (Job& j : jobs)
-            if (!j.texture && !j.key.empty()) j.texture = find(j.key);
+        for (Job& j : jobs) {
+            const Drawable& d = *j.d;
+            if (d.image) {
+                if (!j.texture && !j.key.empty()) j.texture = find(j.key);
+                j.tint = d.image->color;
+                continue;
+            }
+            // Words are rendered before anything is drawn, so where they land is known.
+            const Text& text = *d.text;
+            const int px = std::clamp(
+                static_cast<int>(std::lround(text.fontSize * d.scale.y * v.scale)), 1, 512);
+            const int wrap =
+                d.size.x > 0 ? std::max(1, static_cast<int>(std::lround(d.size.x * v.scale))) : 0;
+            j.texture = textTexture(text, px, wrap);
+            j.tint = text.outline ? Color{255, 255, 255, text.color.a} : text.color;
+        }
         rasterising.clear();
+        std::vector<Placed> placed;
+        placed.reserve(jobs.size());
+        for (const Job& j : jobs) placed.push_back(place(j, v));
 
         SDL_RenderSetClipRect(renderer, nullptr);
         SDL_Rect canvas{static_cast<int>(std::lround(v.offsetX)),
                         static_cast<int>(std::lround(v.offsetY)),
                         static_cast<int>(std::lround(kCanvasWidth * v.scale)),
                         static_cast<int>(std::lround(kCanvasHeight * v.scale))};
-        if (!jobs.empty() && coversCanvas(jobs.front())) {
-            clearBars(canvas, v);
-            s.canvasCleared = false;
+        const std::optional<SDL_Rect> area =
+            onlyChanges ? changedArea(placed, v, canvas) : std::nullopt;
+        const bool covered = !jobs.empty() && coversCanvas(jobs.front());
+        s.canvasCleared = !covered;
+        if (area) {
+            s.drawnArea = {area->x, area->y, area->w, area->h};
+            if (!SDL_RectEmpty(&*area)) {
+                SDL_RenderSetClipRect(renderer, &*area);
+                if (!covered) {
+                    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+                    SDL_SetRenderDrawColor(renderer, 255, 244, 224, 255);
+                    SDL_RenderFillRect(renderer, &*area);
+                }
+                for (size_t i = 0; i < jobs.size(); ++i)
+                    if (overlaps(placed[i].bounds, *area)) draw(jobs[i], placed[i]);
+            }
         } else {
-            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-            SDL_RenderClear(renderer);
-            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-            SDL_SetRenderDrawColor(renderer, 255, 244, 224, 255);
-            SDL_RenderFillRect(renderer, &canvas);
-            s.canvasCleared = true;
-        }
-        SDL_RenderSetClipRect(renderer, &canvas);
-
-        for (Job& j : jobs) {
-            const Drawable& d = *j.d;
-            if (d.image) {
-                if (d.image->sprite.empty())
-                    fill(d, v, d.image->color);
-                else if (j.texture)
-                    copy(*j.texture, d, v, d.image->color, d.image->preserveAspect, false);
-                continue;
+            s.drawnArea = {0, 0, v.outputWidth, v.outputHeight};
+            if (covered) {
+                clearBars(canvas, v);
+            } else {
+                SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+                SDL_RenderClear(renderer);
+                SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+                SDL_SetRenderDrawColor(renderer, 255, 244, 224, 255);
+                SDL_RenderFillRect(renderer, &canvas);
             }
-            const Text& text = *d.text;
-            const int px = std::clamp(
-                static_cast<int>(std::lround(text.fontSize * d.scale.y * v.scale)), 1, 512);
-            const int wrap =
-                d.size.x > 0 ? std::max(1, static_cast<int>(std::lround(d.size.x * v.scale))) : 0;
-            if (Texture* t = textTexture(text, px, wrap)) {
-                const Color tint = text.outline ? Color{255, 255, 255, text.color.a} : text.color;
-                Drawable placed = d;
-                placed.flipX = placed.flipY = false;
-                copy(*t, placed, v, tint, false, true);
-            }
+            SDL_RenderSetClipRect(renderer, &canvas);
+            for (size_t i = 0; i < jobs.size(); ++i) draw(jobs[i], placed[i]);
         }
         SDL_RenderSetClipRect(renderer, nullptr);
+        shown = std::move(placed);
+        shownViewport = v;
+        painted = true;
         // What the first sweep could not tell: a picture the new screen shows at another size.
         if (screenWent) dropLargeTexturesNotDrawn();
         evict();
@@ -766,8 +927,19 @@ Painter::Painter(SDL_Renderer* renderer, const TemplateLibrary& assets, uint32_t
 Painter::~Painter() = default;
 
 void Painter::paint(const World& world, Viewport viewport, bool exact) {
+    paint(world, collectDrawables(world), viewport, exact);
+}
+
+void Painter::paint(const World& world, const std::vector<Drawable>& drawables, Viewport viewport,
+                    bool exact) {
     stats_ = PaintStats{};
-    impl_->paint(world, viewport, exact, stats_);
+    impl_->paint(world, drawables, viewport, exact, false, stats_);
+}
+
+void Painter::paintChanges(const World& world, const std::vector<Drawable>& drawables,
+                           Viewport viewport) {
+    stats_ = PaintStats{};
+    impl_->paint(world, drawables, viewport, false, true, stats_);
 }
 
 void Painter::dropTextures() {

@@ -217,6 +217,15 @@ void Window::present() {
     if (onSurface_) SDL_UpdateWindowSurface(window_);
 }
 
+void Window::present(const PixelRect& area) {
+    if (!renderer_ || !onSurface_) return present();
+    SDL_RenderPresent(renderer_);
+    // Only the changed pixels go to the display: a hint that pulses in a corner costs its own
+    // size, not the screen's.
+    const SDL_Rect r{area.x, area.y, area.w, area.h};
+    SDL_UpdateWindowSurfaceRects(window_, &r, 1);
+}
+
 std::string Window::rendererName() const {
     SDL_RendererInfo info;
     if (!renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0) return "none";
