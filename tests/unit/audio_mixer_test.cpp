@@ -77,6 +77,29 @@ TEST(PitchedVoice, AVoiceThatDoesNotLoopEndsSoonerWhenFasterAndThenIsSilent) {
     EXPECT_EQ(out[2 * 999], 0);
 }
 
+TEST(PitchedVoice, AtItsOwnPitchTheClipComesOutSampleForSampleAcrossItsEnd) {
+    std::vector<int16_t> clip(300 * 2);
+    for (size_t i = 0; i < clip.size(); ++i) clip[i] = static_cast<int16_t>(i * 7 - 2000);
+    for (const bool loop : {true, false}) {
+        tb::PitchedVoice v;
+        v.samples = clip.data();
+        v.frames = 300;
+        v.loop = loop;
+        std::vector<int16_t> out(256 * 2, -1);
+        std::vector<int16_t> heard;
+        for (int buffer = 0; buffer < 3; ++buffer) {  // buffers that end mid-clip and past it
+            v.render(out.data(), 256);
+            heard.insert(heard.end(), out.begin(), out.end());
+        }
+        for (size_t f = 0; f < 768; ++f) {
+            const int16_t want = loop || f < 300 ? clip[(f % 300) * 2] : int16_t{0};
+            ASSERT_EQ(heard[f * 2], want) << "frame " << f << (loop ? " looping" : " once");
+            ASSERT_EQ(heard[f * 2 + 1], loop || f < 300 ? clip[(f % 300) * 2 + 1] : int16_t{0});
+        }
+        EXPECT_EQ(v.ended.load(), !loop);
+    }
+}
+
 TEST(MixerAudio, OneShotsOverlapAndNeverStopEachOther) {
     auto audio = openSilent();
     ASSERT_TRUE(audio);

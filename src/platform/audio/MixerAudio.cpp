@@ -72,6 +72,28 @@ std::filesystem::path inside(const std::filesystem::path& assets, const std::str
 void PitchedVoice::render(int16_t* out, size_t count) {
     const float p = std::clamp(pitch.load(std::memory_order_relaxed), 0.05f, 8.0f);
     const size_t ch = static_cast<size_t>(channels);
+    // At its own pitch, from a whole frame, the clip is copied as it is: the music plays all the
+    // time, and interpolating it sample by sample between equal neighbours was most of what the
+    // mixer's thread did on a still screen.
+    if (p == 1.0f && frames > 0 && position == std::floor(position)) {
+        size_t done = 0;
+        while (done < count && !ended.load(std::memory_order_relaxed)) {
+            if (position >= static_cast<double>(frames)) {
+                if (!loop) {
+                    ended.store(true, std::memory_order_relaxed);
+                    break;
+                }
+                position = std::fmod(position, static_cast<double>(frames));
+            }
+            const size_t at = static_cast<size_t>(position);
+            const size_t n = std::min(count - done, frames - at);
+            std::memcpy(out + done * ch, samples + at * ch, n * ch * sizeof(int16_t));
+            done += n;
+            position += static_cast<double>(n);
+        }
+        std::fill(out + done * ch, out + count * ch, int16_t{0});
+        return;
+    }
     for (size_t i = 0; i < count; ++i) {
         int16_t* frame = out + i * ch;
         if (frames == 0 || ended.load(std::memory_order_relaxed)) {

@@ -139,7 +139,10 @@ int runWindowLoop(World& world, Window& window, std::chrono::steady_clock::time_
 
     const Seconds step(kFrameSeconds);
     RealTimeStepper stepper(Clock::now());
-    while (pumpWindowEvents(world, window, pointer)) {
+    // The events are read when the wait saw some: a wait that ran out had just read the window's
+    // queue and found it empty, and reading it again every step costs a still screen its calm.
+    for (bool events = true;;) {
+        if (events && !pumpWindowEvents(world, window, pointer)) break;
         if (const int signal = stopSignal()) return stoppedStatus(signal);
         const auto frameStart = Clock::now();
         if (quitAfter && Seconds(frameStart - started).count() > *quitAfter) break;
@@ -153,7 +156,7 @@ int runWindowLoop(World& world, Window& window, std::chrono::steady_clock::time_
         const Seconds untilStep =
             step - Seconds(stepper.behind()) - Seconds(Clock::now() - frameStart);
         const double ms = std::ceil(untilStep.count() * 1000);
-        if (ms > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min(ms, 1000.0)));
+        events = ms <= 0 || SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min(ms, 1000.0)));
     }
     return 0;
 }

@@ -61,6 +61,8 @@ struct Drawable {
 // later root on top), with each subtree under a Canvas whose sortOrder is not 0 lifted to that
 // layer, so an overlay such as an advertisement stays above every screen.
 std::vector<Drawable> collectDrawables(const World& world);
+// The same into `out`, reusing its room (the window asks every step).
+void collectDrawables(const World& world, std::vector<Drawable>& out);
 
 // Whether a drawable puts any pixel on an output of that viewport (a fully transparent image,
 // such as an invisible touch area, or one smaller than half a pixel does not).
@@ -282,6 +284,7 @@ class RenderSystem : public System {
     std::unique_ptr<Offscreen> standIn_;    // headless presents
     FrameLook shown_;                       // what the output shows now
     FrameLook next_;
+    std::vector<Drawable> drawables_;  // the frame being looked at
     bool redraw_ = true;    // draw the whole frame next time, whatever it looks like
     bool sharpen_ = false;  // draw next time: a picture was stretched and now holds still
     int64_t presented_ = 0;

@@ -101,7 +101,8 @@ bool RenderSystem::present(World& world) {
 }
 
 bool RenderSystem::presentTo(World& world, Painter& painter, Viewport viewport, bool keepsPixels) {
-    const std::vector<Drawable> drawables = collectDrawables(world);
+    collectDrawables(world, drawables_);
+    const std::vector<Drawable>& drawables = drawables_;
     next_.take(drawables, viewport);
     const bool whole = redraw_;
     if (!whole && !sharpen_ && next_ == shown_) return false;
