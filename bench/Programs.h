@@ -43,4 +43,11 @@ class Scratch {
 // The child of the cake kitchen's peak-memory benchmark (see startup_bench.cpp).
 int playCakeInWindow(const std::filesystem::path& cache);
 
+// The child that enters a level for the first time in a process of its own (EnterChild.cpp).
+int enterLevelChild(const std::string& button, const std::filesystem::path& cache,
+                    const std::filesystem::path& sceneFile);
+
+// The table of every figure against the reference (Table.cpp); `screens` empty: all of them.
+int runTable(int rounds, int jobs, const std::vector<std::string>& screens);
+
 }  // namespace bench

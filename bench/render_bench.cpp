@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "Game.h"
+#include "InProcess.h"
 #include "Programs.h"
 #include "platform/Engine.h"
 #include "platform/Session.h"
@@ -143,5 +144,28 @@ void FrameWindow(benchmark::State& state, tb::RendererKind kind) {
 }
 BENCHMARK_CAPTURE(FrameWindow, software, tb::RendererKind::Software)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(FrameWindow, opengl, tb::RendererKind::OpenGL)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+using bench::InProcessGame;
+
+// What a step of a still screen costs the window: the step itself and the look at the frame
+// that finds nothing to draw (the selection screen waiting for a tap, presented off-screen as
+// the window presents it). Run under callgrind for instruction counts that a busy machine does
+// not disturb.
+void StillScreenStep(benchmark::State& state) {
+    InProcessGame game(bench::assets(), {});
+    game.boot();
+    game.show(GameScene::SELECTION);
+    auto* screen = game.world().system<tb::RenderSystem>();
+    screen->presentOffscreen();
+    for (int i = 0; i < 300; ++i) game.world().step();
+    const int64_t presented = screen->framesPresented();
+    for (auto _ : state) game.world().step();
+    state.counters["presented"] = static_cast<double>(screen->framesPresented() - presented);
+}
+BENCHMARK(StillScreenStep)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

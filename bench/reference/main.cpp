@@ -2,9 +2,12 @@
 // rectangles by the benchmarks, the way a simple SDL2 program would (a window with SDL's
 // software renderer, each picture rasterised once by SDL_image), and prints the same figures
 // as the game's --stats, for the benchmarks to set against the game's.
-//   tumblebrook_reference SCENE.txt [--quit-after SECONDS]
+//   tumblebrook_reference SCENE.txt [--quit-after SECONDS] [--pixels FOLDER]
+// With --pixels the pictures are read as ready pixels from the folder (and put there the first
+// time): the fair partner of the game started with a warm picture cache.
 #include <SDL.h>
 #include <SDL_image.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -26,6 +29,14 @@ double msSince(Clock::time_point t) {
     return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
 }
 
+// Processor time used by the whole process so far (every thread), in milliseconds.
+double cpuMs() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0 +
+           (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -34,8 +45,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     double quitAfter = 0.3;
-    for (int i = 2; i + 1 < argc; ++i)
+    std::string pixels;
+    for (int i = 2; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "--quit-after") == 0) quitAfter = std::atof(argv[i + 1]);
+        if (std::strcmp(argv[i], "--pixels") == 0) pixels = argv[i + 1];
+    }
     const auto scene = reference::load(argv[1]);
     if (!scene) {
         std::fprintf(stderr, "tumblebrook_reference: cannot read %s\n", argv[1]);
@@ -58,7 +72,7 @@ int main(int argc, char** argv) {
     double firstFrame = 0;
     {
         const auto t = Clock::now();
-        reference::Drawing drawing(renderer, *scene);
+        reference::Drawing drawing(renderer, *scene, pixels);
         drawing.draw();
         SDL_ShowWindow(window);
         SDL_RenderPresent(renderer);
@@ -66,6 +80,8 @@ int main(int argc, char** argv) {
         frames.push_back(msSince(t));
         firstFrame = msSince(kStarted);
         std::fprintf(stderr, "first frame drawn after %d ms\n", static_cast<int>(firstFrame));
+        const double cpuBefore = cpuMs();
+        const auto idleFrom = Clock::now();
         for (bool open = true; open && msSince(kStarted) < quitAfter * 1000;) {
             SDL_Event e;
             while (SDL_PollEvent(&e))
@@ -78,6 +94,9 @@ int main(int argc, char** argv) {
             const double left = 1000.0 / 60 - msSince(f);
             if (left > 1) SDL_Delay(static_cast<Uint32>(left));
         }
+        // A plain program draws and shows every frame, still or not.
+        std::fprintf(stderr, "stats: cpu %.3f ms over %.3f s, %zu frames presented\n",
+                     cpuMs() - cpuBefore, msSince(idleFrom) / 1000, frames.size() - 1);
     }
     std::sort(frames.begin(), frames.end());
     auto at = [&](double p) {
