@@ -45,7 +45,11 @@ tb::TemplateRef NavigationManager::templateFor(GameScene scene) const {
 void NavigationManager::SetGameScene(GameScene scene) {
     // The old screen is removed at the end of the frame, so whoever asked for the change finishes
     // its current step on it.
-    if (tb::GameObject* old = runningScene.get()) old->destroy();
+    if (tb::GameObject* old = runningScene.get()) {
+        old->destroy();
+        // Its sounds go with it, unless they are still sounding.
+        world().audio().forgetIdleClips();
+    }
     tb::TemplateRef screen = templateFor(scene);
     if (!screen) throw tb::MissingReference(std::string("no template for ") + std::string(gameSceneName(scene)));
     runningScene = tb::Ref<tb::GameObject>(&GetGameSceneInstance(screen));

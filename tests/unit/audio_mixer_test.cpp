@@ -187,3 +187,25 @@ TEST(MixerAudio, HeldVoicesStartWhenReleasedWithWhatWasSetMeanwhile) {
     EXPECT_NEAR(audio->voiceVolume(music), 0.3f, 0.01f);
     EXPECT_FALSE(audio->voicePlaying(dropped));
 }
+
+TEST(MixerAudio, AScreenThatGoesTakesItsSilentClipsAlongAndLeavesTheSoundingOnes) {
+    Harness h;
+    auto audio = openSilent();
+    ASSERT_TRUE(audio);
+    tb::MixerAudio& mixer = *audio;
+    h.session().useAudio(std::move(audio));
+    h.boot();
+    mixer.releaseVoices();
+    ASSERT_TRUE(h.attempt("tap John\nwait 2.1\nexpect screen SELECTION").empty());
+    ASSERT_TRUE(waitFor([&] { return mixer.channelsPlaying() == 1; }))
+        << "the character's voice has ended; the music goes on";
+    const size_t before = mixer.clipsLoaded();
+    EXPECT_GE(before, 2u) << "the music and the character's voice";
+    mixer.playOneShot("sound/levelClick.ogg", 1.0f, 1.0f);  // still sounding at the change
+    NavigationManager::instance().SetGameScene(GameScene::LEVEL0);
+    EXPECT_EQ(mixer.clipsLoaded(), 2u) << "the music and the click that still sounds";
+    EXPECT_TRUE(SoundManager::instance().Background->isPlaying());
+    mixer.playOneShot("sound/john.ogg", 1.0f, 1.0f);
+    EXPECT_EQ(mixer.channelsPlaying(), 3) << "a forgotten clip is decoded again when played";
+    h.world().clear();
+}

@@ -15,7 +15,13 @@
 namespace tb {
 namespace {
 
-constexpr int kRate = 44100;
+// Every clip of the game is mono at 22050 Hz (tools/sounds make them so), and the mixer plays them
+// as they are: a clip is kept decoded in the mixer's format, and at 44.1 kHz stereo the music
+// alone took 2.3 MiB instead of 0.6, and mixing it four times the work. A buffer of 512 frames
+// keeps the latency of a tap's sound where it was (23 ms).
+constexpr int kRate = 22050;
+constexpr int kChannels = 1;
+constexpr int kBufferFrames = 512;
 constexpr int kFirstChannels = 16;
 MixerAudio* gCurrent = nullptr;
 
@@ -37,7 +43,7 @@ bool openMixer(bool silent, std::string& error) {
         error = std::string("cannot start audio: ") + SDL_GetError();
         return false;
     }
-    if (Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, 1024) != 0) {
+    if (Mix_OpenAudio(kRate, AUDIO_S16SYS, kChannels, kBufferFrames) != 0) {
         error = std::string("cannot open the audio device: ") + Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
@@ -240,7 +246,7 @@ void MixerAudio::begin(Voice& v) {
         v.finished = true;
         return;
     }
-    int frequency = kRate, channels = 2;
+    int frequency = kRate, channels = kChannels;
     Uint16 format = AUDIO_S16SYS;
     Mix_QuerySpec(&frequency, &format, &channels);
     v.channel = freeChannel();
@@ -293,6 +299,26 @@ void MixerAudio::stopVoice(int voice) {
     if (it == voices_.end()) return;
     if (!it->second.finished && !it->second.held) Mix_HaltChannel(it->second.channel);
     voices_.erase(it);  // the effect is gone with the halt, so its state may go too
+}
+
+void MixerAudio::forgetIdleClips() {
+    reap();
+    std::vector<Mix_Chunk*> sounding;
+    for (const auto& [id, v] : voices_)
+        if (!v.finished) sounding.push_back(clips_.count(v.clip) ? clips_[v.clip] : nullptr);
+    for (int c = 0; c < Mix_AllocateChannels(-1); ++c)
+        if (Mix_Playing(c)) sounding.push_back(Mix_GetChunk(c));
+    for (auto it = clips_.begin(); it != clips_.end();) {
+        Mix_Chunk* chunk = it->second;
+        const bool keep =
+            chunk && std::find(sounding.begin(), sounding.end(), chunk) != sounding.end();
+        if (keep) {
+            ++it;
+            continue;
+        }
+        if (chunk) Mix_FreeChunk(chunk);
+        it = clips_.erase(it);  // a clip that could not be decoded is tried again next time
+    }
 }
 
 bool MixerAudio::voicePlaying(int voice) const {
