@@ -31,9 +31,6 @@ namespace {
 constexpr size_t kTextureBudget = 24u << 20;
 // A texture not drawn for this many frames is dropped even under the budget.
 constexpr int64_t kForgetAfterFrames = 600;
-// When a screen goes, textures at least this large that no remaining object shows are dropped at
-// once (its backgrounds); smaller ones, such as a particle's, wait for the age rule above.
-constexpr size_t kDropWithScreenBytes = 128u << 10;
 // A picture in motion whose nearest held size is smaller than this share of the wanted one is
 // rasterised again (larger, ahead of a growth) rather than stretched up blurred.
 constexpr float kStretchLimit = 0.9f;
@@ -41,6 +38,7 @@ constexpr float kStretchLimit = 0.9f;
 struct Texture {
     SDL_Texture* texture = nullptr;
     std::string sprite;  // the picture's path; empty for texts
+    std::string words;   // a text's words
     int width = 0, height = 0;
     size_t bytes = 0;
     int64_t lastUsed = 0;
@@ -358,20 +356,25 @@ struct Painter::Impl {
         stats->textureBytes = total;
     }
 
-    // After a screen went: its large textures that no remaining object shows are freed now, not
-    // when the budget or the age rule gets to them, and before the next screen's are made.
+    // After a screen went: its textures that no remaining object shows (its pictures and its
+    // words) are freed now, not when the budget or the age rule gets to them, and before the next
+    // screen's are made. A screen's small pictures add up: the selection's buttons alone left a
+    // megabyte behind in every level.
     void dropTexturesOfGoneObjects(const World& world) {
-        std::unordered_set<std::string> shown;
+        std::unordered_set<std::string> shown, words;
         world.forEachObject([&](GameObject& o) {
             if (o.destroyPending()) return;
-            for (const auto& c : o.components())
+            for (const auto& c : o.components()) {
                 if (const auto* image = dynamic_cast<const Image*>(c.get());
                     image && !image->sprite.empty())
                     shown.insert(image->sprite);
+                if (const auto* text = dynamic_cast<const Text*>(c.get())) words.insert(text->text);
+            }
         });
         for (auto it = textures.begin(); it != textures.end();) {
             const Texture& t = it->second;
-            if (!t.sprite.empty() && t.bytes >= kDropWithScreenBytes && !shown.count(t.sprite)) {
+            const bool gone = t.sprite.empty() ? !words.count(t.words) : !shown.count(t.sprite);
+            if (gone) {
                 SDL_DestroyTexture(t.texture);
                 it = textures.erase(it);
             } else {
@@ -471,6 +474,7 @@ struct Painter::Impl {
         }
         Texture* t = store(key, "", "", surface, false);
         SDL_FreeSurface(surface);
+        if (t) t->words = text.text;
         return t;
     }
 
@@ -902,15 +906,14 @@ struct Painter::Impl {
         shownViewport = v;
         painted = true;
         // What the first sweep could not tell: a picture the new screen shows at another size.
-        if (screenWent) dropLargeTexturesNotDrawn();
+        if (screenWent) dropTexturesNotDrawn();
         evict();
         stats = nullptr;
     }
 
-    void dropLargeTexturesNotDrawn() {
+    void dropTexturesNotDrawn() {
         for (auto it = textures.begin(); it != textures.end();) {
-            if (!it->second.sprite.empty() && it->second.bytes >= kDropWithScreenBytes &&
-                it->second.lastUsed < frame) {
+            if (it->second.lastUsed < frame) {
                 SDL_DestroyTexture(it->second.texture);
                 it = textures.erase(it);
             } else {
