@@ -47,6 +47,9 @@ int playCakeInWindow(const std::filesystem::path& cache);
 int enterLevelChild(const std::string& button, const std::filesystem::path& cache,
                     const std::filesystem::path& sceneFile);
 
+// Writes the frame of every screen the table measures as reference scenes into `folder`.
+int exportScreenFiles(const std::filesystem::path& folder);
+
 // The table of every figure against the reference (Table.cpp); `screens` empty: all of them.
 int runTable(int rounds, int jobs, const std::vector<std::string>& screens);
 

@@ -162,6 +162,14 @@ void runAll(std::vector<std::function<void()>>& work, int jobs) {
 
 }  // namespace
 
+int exportScreenFiles(const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder);
+    std::vector<std::string> names = {"menu", "selection"};
+    names.insert(names.end(), std::begin(kLevels), std::end(kLevels));
+    for (const Screen& s : exportScreens(folder, names)) std::printf("%s\n", s.scene.c_str());
+    return 0;
+}
+
 int runTable(int rounds, int jobs, const std::vector<std::string>& only) {
     if (!haveDisplay()) {
         std::fprintf(stderr, "the table needs a display (run under Xvfb)\n");

@@ -15,6 +15,8 @@
 int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--play-cake-window") == 0)
         return bench::playCakeInWindow(argv[2]);
+    if (argc == 3 && std::strcmp(argv[1], "--export-scenes") == 0)
+        return bench::exportScreenFiles(argv[2]);
     if (argc == 5 && std::strcmp(argv[1], "--enter-child") == 0)
         return bench::enterLevelChild(argv[2], argv[3], argv[4]);
     if (argc >= 2 && std::strcmp(argv[1], "--table") == 0) {

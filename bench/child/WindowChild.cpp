@@ -66,6 +66,18 @@ void printResidentKinds() {
         if (k >= 256) std::fprintf(stderr, "child: resident %6ld KiB %s\n", k, name.c_str());
 }
 
+// The resident memory now and its high-water mark so far (TB_BENCH_SMAPS=1), in MiB.
+void printMemory(const std::string& when) {
+    if (!std::getenv("TB_BENCH_SMAPS")) return;
+    std::ifstream in("/proc/self/status");
+    double rss = 0, hwm = 0;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("VmRSS:", 0) == 0) rss = std::stod(line.substr(6)) / 1024;
+        if (line.rfind("VmHWM:", 0) == 0) hwm = std::stod(line.substr(6)) / 1024;
+    }
+    std::fprintf(stderr, "child: memory %s: %.1f MiB, peak %.1f MiB\n", when.c_str(), rss, hwm);
+}
+
 int run(const std::filesystem::path& assets, const std::string& screenName,
         const std::filesystem::path& cache, double settle, double idle) {
     registerGameComponents();
@@ -105,6 +117,7 @@ int run(const std::filesystem::path& assets, const std::string& screenName,
         world.step();
         window->show();
         screen->present(world);
+        printMemory("first frame");
 
         // The screen change heard from the navigator, in the step that makes it.
         std::string changedTo;
@@ -119,6 +132,7 @@ int run(const std::filesystem::path& assets, const std::string& screenName,
             const auto t = Clock::now();
             tb::pumpWindowEvents(world, *window, pointer);
             screen->present(world);
+            if (!changedTo.empty()) printMemory("after the step to " + changedTo);
             if (!changedTo.empty() && changedTo.rfind(expected, 0) == 0) {
                 const double ms =
                     std::chrono::duration<double, std::milli>(took + (Clock::now() - t)).count();
@@ -148,6 +162,11 @@ int run(const std::filesystem::path& assets, const std::string& screenName,
                          cpuMs() - cpu, std::chrono::duration<double>(Clock::now() - from).count(),
                          static_cast<long long>(screen->framesPresented() - presented));
         }
+        printMemory("at the end");
+        if (std::getenv("TB_BENCH_SMAPS") && screen->windowPainter())
+            std::fprintf(
+                stderr, "child: textures %.2f MiB\n",
+                static_cast<double>(screen->windowPainter()->lastStats().textureBytes) / (1 << 20));
         if (std::getenv("TB_BENCH_SMAPS")) printResidentKinds();
         screen->attach(nullptr);
     }

@@ -94,6 +94,8 @@ int main(int argc, char** argv) {
             const double left = 1000.0 / 60 - msSince(f);
             if (left > 1) SDL_Delay(static_cast<Uint32>(left));
         }
+        std::fprintf(stderr, "stats: textures %.2f MiB\n",
+                     static_cast<double>(drawing.textureBytes()) / (1 << 20));
         // A plain program draws and shows every frame, still or not.
         std::fprintf(stderr, "stats: cpu %.3f ms over %.3f s, %zu frames presented\n",
                      cpuMs() - cpuBefore, msSince(idleFrom) / 1000, frames.size() - 1);
