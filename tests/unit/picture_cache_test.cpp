@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "platform/render/PictureCache.h"
+#include "platform/render/Pictures.h"
 #include "platform/render/Render.h"
 #include "support/Harness.h"
 
@@ -193,6 +194,34 @@ TEST_F(DiskCache, APictureDecodedOnceIsKnownGoodToLaterRuns) {
     EXPECT_TRUE(tb::pictureCache::knownGood(key));
     EXPECT_FALSE(tb::pictureCache::knownGood(tb::pictureCache::contentKey("<svg/>")));
     tb::usePictureCache({});
+}
+
+TEST_F(DiskCache, WordsDrawnOnceAreReadBackAndTheirFontIsKnownGood) {
+    std::filesystem::create_directories(dir / "fonts");
+    const auto font = dir / "fonts" / "default.ttf";
+    std::filesystem::copy_file(tbtest::assetsDir() / "fonts" / "default.ttf", font);
+    auto words = [&](GameRun& run) {
+        run.h.spawn(R"({"name": "words", "children": [
+            {"name": "title", "pos": [0, 250], "size": [500, 90], "components": [
+                {"type": "Text", "text": "Tumble on", "fontSize": 60, "outline": true,
+                 "color": [200, 40, 40, 255]}]}]})");
+    };
+    std::vector<Uint32> first;
+    {
+        GameRun run(dir.path(), cache);
+        words(run);
+        run.paint();
+        EXPECT_EQ(tb::pictureCache::counters().written, 3) << "two sizes of the picture, the words";
+        first = run.pixels();
+    }
+    GameRun again(dir.path(), cache);
+    words(again);
+    EXPECT_TRUE(tb::pictureCache::knownGood(tb::pictures::fontContentKey(font)))
+        << "the font's check need not draw with it again";
+    again.paint();
+    EXPECT_EQ(tb::pictureCache::counters().hits, 3);
+    EXPECT_EQ(tb::pictureCache::counters().written, 0);
+    EXPECT_TRUE(again.pixels() == first);
 }
 
 TEST_F(DiskCache, TrimmingDropsTheOldestEntriesBeyondTheBudget) {

@@ -438,6 +438,25 @@ struct Painter::Impl {
         }
         key.append("|").append(text.text);
         if (Texture* t = find(key)) return t;
+        // Words drawn before are read back from the picture cache, like pictures: a start with a
+        // warm cache never wakes the font library, whose code alone is over a megabyte resident.
+        uint64_t kept = 0;
+        if (pictureCache::enabled()) {
+            try {
+                if (const uint64_t font = pictures::fontContentKey(assets.resolve(text.font)))
+                    kept = pictureCache::contentKey(key) ^ font;
+            } catch (const LoadError&) {
+                // the font's path leaves the assets folder: font() says so below
+            }
+        }
+        if (kept) {
+            pictures::Raster raster;
+            if ((raster.kept = pictureCache::find(kept, px, wrap)))
+                if (Texture* t = storeKept(key, "", "", raster)) {
+                    t->words = text.text;
+                    return t;
+                }
+        }
         TTF_Font* f = font(text.font, px);
         if (!f) return nullptr;
         auto render = [&](SDL_Color c) {
@@ -472,6 +491,7 @@ struct Painter::Impl {
                                  text.font + "\" (" + SDL_GetError() + ")");
             return nullptr;
         }
+        if (kept) pictureCache::store(kept, px, wrap, surface);
         Texture* t = store(key, "", "", surface, false);
         SDL_FreeSurface(surface);
         if (t) t->words = text.text;

@@ -516,6 +516,52 @@ void prewarmPictureChecks(const std::vector<std::filesystem::path>& files) {
     }
 }
 
+namespace pictures {
+
+uint64_t fontContentKey(const std::filesystem::path& file) {
+    static std::map<std::string, std::pair<Version, uint64_t>> keys;
+    const auto version = versionOf(file);
+    if (!version) return 0;
+    const std::string name = file.lexically_normal().string();
+    auto it = keys.find(name);
+    if (it == keys.end() || !(it->second.first == *version)) {
+        uint64_t key = 0;
+        if (const auto bytes = readFile(file)) {
+            const SDL_version* v = TTF_Linked_Version();
+            key = pictureCache::contentKey(*bytes) ^
+                  (static_cast<uint64_t>(v->major << 16 | v->minor << 8 | v->patch) << 40);
+        }
+        it = keys.insert_or_assign(name, std::make_pair(*version, key)).first;
+    }
+    return it->second.second;
+}
+
+}  // namespace pictures
+
+namespace {
+
+// Why a font cannot draw the game's words, or "" when it draws every letter and digit.
+std::string probeFont(const std::filesystem::path& file) {
+    if (!TTF_WasInit() && TTF_Init() != 0)
+        return std::string("cannot start the font library (") + SDL_GetError() + ")";
+    TTF_Font* f = TTF_OpenFont(file.string().c_str(), 16);
+    if (!f) return "cannot read the font \"" + file.string() + "\" (" + SDL_GetError() + ")";
+    // A font file cut short can still open: its glyphs then fail, or draw nothing, when the
+    // first word is drawn. Draw every letter and digit once to know.
+    std::string error;
+    SDL_Surface* probe = TTF_RenderUTF8_Blended(
+        f, "ABCDEFGHIJKLMNOPQRSTUVWXYZ abcdefghijklmnopqrstuvwxyz 0123456789",
+        SDL_Color{255, 255, 255, 255});
+    if (!probe || !pictures::drawsAnything(probe))
+        error = "cannot draw with the font \"" + file.string() + "\" (" +
+                (probe ? std::string("it draws nothing") : std::string(SDL_GetError())) + ")";
+    if (probe) SDL_FreeSurface(probe);
+    TTF_CloseFont(f);
+    return error;
+}
+
+}  // namespace
+
 void checkFontFile(const std::filesystem::path& file) {
     static std::map<std::string, std::pair<pictures::Version, std::string>> checked;
     const auto version = pictures::versionOf(file);
@@ -523,22 +569,13 @@ void checkFontFile(const std::filesystem::path& file) {
     const std::string key = file.lexically_normal().string();
     auto it = checked.find(key);
     if (it == checked.end() || !(it->second.first == *version)) {
+        // A font of these very bytes drew every letter before: a start with a warm cache need not
+        // wake the font library at all (its code is over a megabyte once it has drawn).
+        const uint64_t content = pictures::fontContentKey(file);
         std::string error;
-        if (!TTF_WasInit() && TTF_Init() != 0) {
-            error = std::string("cannot start the font library (") + SDL_GetError() + ")";
-        } else if (TTF_Font* f = TTF_OpenFont(file.string().c_str(), 16)) {
-            // A font file cut short can still open: its glyphs then fail, or draw nothing, when
-            // the first word is drawn. Draw every letter and digit once to know.
-            SDL_Surface* probe = TTF_RenderUTF8_Blended(
-                f, "ABCDEFGHIJKLMNOPQRSTUVWXYZ abcdefghijklmnopqrstuvwxyz 0123456789",
-                SDL_Color{255, 255, 255, 255});
-            if (!probe || !pictures::drawsAnything(probe))
-                error = "cannot draw with the font \"" + file.string() + "\" (" +
-                        (probe ? std::string("it draws nothing") : std::string(SDL_GetError())) + ")";
-            if (probe) SDL_FreeSurface(probe);
-            TTF_CloseFont(f);
-        } else {
-            error = "cannot read the font \"" + file.string() + "\" (" + SDL_GetError() + ")";
+        if (!(content && pictureCache::knownGood(content))) {
+            error = probeFont(file);
+            if (error.empty() && content) pictureCache::rememberGood(content);
         }
         it = checked.insert_or_assign(key, std::make_pair(*version, error)).first;
     }

@@ -55,6 +55,10 @@ struct Raster {
 // The same as rasterise, looked up in the disk cache first and kept there after.
 Raster rasteriseCached(const Source& source, int width, int height, int threads);
 
+// The disk cache's key of a font file's bytes together with the font library's version (0 when
+// it cannot be read); worked out once per version of the file.
+uint64_t fontContentKey(const std::filesystem::path& file);
+
 // Whether a picture draws the same when cut into bands: nothing in it is measured in percent
 // of the view (percent only in gradients of the shape's own box, and in stop offsets).
 bool bandable(const std::string& svgText);
