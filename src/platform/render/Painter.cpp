@@ -179,6 +179,8 @@ struct Painter::Impl {
     std::vector<Placed> shown;
     Viewport shownViewport;
     bool painted = false;
+    std::unordered_map<std::string, const pictures::Source*> sources;
+    uint64_t sourcesGeneration = 0;
     Uint32 opaqueFormat = SDL_PIXELFORMAT_ARGB8888;
     bool software = false;  // SDL's software renderer
 
@@ -498,6 +500,35 @@ struct Painter::Impl {
         return t;
     }
 
+    // The decoded picture of a sprite path, looked up once per screen: asking the file system
+    // whether the file changed, for every picture in every frame drawn, cost a moving hint
+    // more than drawing it. A file edited while the game runs shows from the next screen on.
+    const pictures::Source* source(const std::string& sprite) {
+        if (sourcesGeneration != pictures::generation()) {
+            sources.clear();
+            sourcesGeneration = pictures::generation();
+        }
+        if (auto it = sources.find(sprite); it != sources.end()) return it->second;
+        const pictures::Source* src = pictures::loadBuiltin(sprite);
+        if (!src) {
+            try {
+                src = &pictures::loadFile(assets.resolve(sprite));
+            } catch (const LoadError& e) {
+                // A sprite path that leaves the assets folder draws nothing.
+                log::warningOnce(std::string("cannot draw a picture: ") + e.what());
+            }
+        }
+        // loadFile may have replaced an older decoding of another picture's file: only what
+        // is asked from now on counts.
+        if (sourcesGeneration != pictures::generation()) {
+            sources.clear();
+            sourcesGeneration = pictures::generation();
+        }
+        // One that cannot be drawn is asked again (its file may appear) and warns once.
+        if (src && src->error.empty()) sources.emplace(sprite, src);
+        return src;
+    }
+
     // One image draw, planned in the first pass.
     struct Job {
         const Drawable* d;
@@ -514,16 +545,8 @@ struct Painter::Impl {
     void plan(Job& j, const Viewport& v, bool exact) {
         const Drawable& d = *j.d;
         const Image& img = *d.image;
-        const pictures::Source* src = pictures::loadBuiltin(img.sprite);
-        if (!src) {
-            try {
-                src = &pictures::loadFile(assets.resolve(img.sprite));
-            } catch (const LoadError& e) {
-                // A sprite path that leaves the assets folder draws nothing.
-                log::warningOnce(std::string("cannot draw a picture: ") + e.what());
-                return;
-            }
-        }
+        const pictures::Source* src = source(img.sprite);
+        if (!src) return;
         if (!src->error.empty()) {
             log::warningOnce(src->error);
             return;
@@ -794,12 +817,14 @@ struct Painter::Impl {
             if (r.w > 0 && r.h > 0) SDL_RenderFillRect(renderer, &r);
     }
 
-    // The part of the output that must be drawn again for it to show `now` where it shows the
-    // last frame drawn: empty when everything lands alike; nothing when drawing everything is
-    // simpler (another output size, things that changed places in the drawing order, or a
-    // change that covers most of the canvas anyway).
-    std::optional<SDL_Rect> changedArea(const std::vector<Placed>& now, const Viewport& v,
-                                        const SDL_Rect& canvas) const {
+    // The parts of the output that must be drawn again for it to show `now` where it shows the
+    // last frame drawn: none when everything lands alike; nothing at all (draw everything) when
+    // that is simpler: another output size, things that changed places in the drawing order, or
+    // changes that cover most of the canvas anyway. Changes far apart stay apart (five germs
+    // wobbling in the corners are five small areas, not the screen between them).
+    std::optional<std::vector<SDL_Rect>> changedAreas(const std::vector<Placed>& now,
+                                                      const Viewport& v,
+                                                      const SDL_Rect& canvas) const {
         if (!painted || v.outputWidth != shownViewport.outputWidth ||
             v.outputHeight != shownViewport.outputHeight || v.scale != shownViewport.scale ||
             v.offsetX != shownViewport.offsetX || v.offsetY != shownViewport.offsetY)
@@ -808,38 +833,70 @@ struct Painter::Impl {
         before.reserve(shown.size());
         for (size_t i = 0; i < shown.size(); ++i) before.emplace(shown[i].id, i);
         std::vector<bool> kept(shown.size(), false);
-        SDL_Rect area{};
+        std::vector<SDL_Rect> areas;
+        auto add = [&](const SDL_Rect& r) {
+            if (!SDL_RectEmpty(&r)) areas.push_back(r);
+        };
         std::optional<size_t> previous;
         for (const Placed& p : now) {
             const auto it = before.find(p.id);
             if (it == before.end()) {
-                area = unite(area, p.bounds);
+                add(p.bounds);
                 continue;
             }
             const size_t i = it->second;
             if (previous && i < *previous) return std::nullopt;  // drawn in another order now
             previous = i;
             kept[i] = true;
-            if (!(shown[i] == p)) area = unite(unite(area, shown[i].bounds), p.bounds);
+            if (!(shown[i] == p)) {
+                add(shown[i].bounds);
+                add(p.bounds);
+            }
         }
         for (size_t i = 0; i < shown.size(); ++i)
-            if (!kept[i]) area = unite(area, shown[i].bounds);
-        // Stretched and turned pictures that meet the area are drawn whole: the area grows
-        // until it holds every one it meets.
-        for (bool grew = !SDL_RectEmpty(&area); grew;) {
-            grew = false;
-            for (const Placed& p : now) {
-                if (!p.whole || !overlaps(p.bounds, area)) continue;
-                const SDL_Rect wider = unite(area, p.bounds);
-                if (!SDL_RectEquals(&wider, &area)) {
-                    area = wider;
-                    grew = true;
+            if (!kept[i]) add(shown[i].bounds);
+        // Many scattered changes: one area is as good, and quicker to work out.
+        constexpr size_t kMostAreas = 48;
+        if (areas.size() > kMostAreas) {
+            SDL_Rect all{};
+            for (const SDL_Rect& r : areas) all = unite(all, r);
+            areas = {all};
+        }
+        // Areas that meet, or that would cost little more as one, become one; stretched and
+        // turned pictures that meet an area are drawn whole, so the area grows to hold them.
+        for (bool changed = true; changed;) {
+            changed = false;
+            for (size_t i = 0; i < areas.size(); ++i) {
+                for (const Placed& p : now) {
+                    if (!p.whole || !overlaps(p.bounds, areas[i])) continue;
+                    const SDL_Rect wider = unite(areas[i], p.bounds);
+                    if (!SDL_RectEquals(&wider, &areas[i])) {
+                        areas[i] = wider;
+                        changed = true;
+                    }
+                }
+                for (size_t j = i + 1; j < areas.size(); ++j) {
+                    const SDL_Rect both = unite(areas[i], areas[j]);
+                    const long joined = 1L * both.w * both.h;
+                    const long apart = 1L * areas[i].w * areas[i].h + 1L * areas[j].w * areas[j].h;
+                    if (overlaps(areas[i], areas[j]) || 4 * joined <= 5 * apart) {
+                        areas[i] = both;
+                        areas.erase(areas.begin() + static_cast<long>(j));
+                        changed = true;
+                        --j;
+                    }
                 }
             }
         }
-        SDL_Rect inside{};
-        if (!SDL_IntersectRect(&area, &canvas, &inside)) return SDL_Rect{};
-        if (2L * inside.w * inside.h > 1L * canvas.w * canvas.h) return std::nullopt;
+        std::vector<SDL_Rect> inside;
+        long total = 0;
+        for (const SDL_Rect& r : areas) {
+            SDL_Rect clipped{};
+            if (!SDL_IntersectRect(&r, &canvas, &clipped)) continue;
+            inside.push_back(clipped);
+            total += 1L * clipped.w * clipped.h;
+        }
+        if (2 * total > 1L * canvas.w * canvas.h) return std::nullopt;
         return inside;
     }
 
@@ -849,7 +906,10 @@ struct Painter::Impl {
         ++frame;
         const bool screenWent = std::any_of(roots.begin(), roots.end(),
                                             [](const Ref<GameObject>& r) { return !r.get(); });
-        if (screenWent) dropTexturesOfGoneObjects(world);
+        if (screenWent) {
+            dropTexturesOfGoneObjects(world);
+            sources.clear();  // a new screen looks at its files afresh
+        }
         roots.clear();
         for (const auto& root : world.roots()) roots.emplace_back(root.get());
         std::vector<Job> jobs;
@@ -891,24 +951,27 @@ struct Painter::Impl {
                         static_cast<int>(std::lround(v.offsetY)),
                         static_cast<int>(std::lround(kCanvasWidth * v.scale)),
                         static_cast<int>(std::lround(kCanvasHeight * v.scale))};
-        const std::optional<SDL_Rect> area =
-            onlyChanges ? changedArea(placed, v, canvas) : std::nullopt;
+        const auto areas = onlyChanges ? changedAreas(placed, v, canvas) : std::nullopt;
         const bool covered = !jobs.empty() && coversCanvas(jobs.front());
         s.canvasCleared = !covered;
-        if (area) {
-            s.drawnArea = {area->x, area->y, area->w, area->h};
-            if (!SDL_RectEmpty(&*area)) {
-                SDL_RenderSetClipRect(renderer, &*area);
+        if (areas) {
+            SDL_Rect all{};
+            for (const SDL_Rect& area : *areas) {
+                s.drawnAreas.push_back({area.x, area.y, area.w, area.h});
+                all = unite(all, area);
+                SDL_RenderSetClipRect(renderer, &area);
                 if (!covered) {
                     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
                     SDL_SetRenderDrawColor(renderer, 255, 244, 224, 255);
-                    SDL_RenderFillRect(renderer, &*area);
+                    SDL_RenderFillRect(renderer, &area);
                 }
                 for (size_t i = 0; i < jobs.size(); ++i)
-                    if (overlaps(placed[i].bounds, *area)) draw(jobs[i], placed[i]);
+                    if (overlaps(placed[i].bounds, area)) draw(jobs[i], placed[i]);
             }
+            s.drawnArea = {all.x, all.y, all.w, all.h};
         } else {
             s.drawnArea = {0, 0, v.outputWidth, v.outputHeight};
+            s.drawnAreas = {s.drawnArea};
             if (covered) {
                 clearBars(canvas, v);
             } else {

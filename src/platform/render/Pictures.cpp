@@ -51,6 +51,9 @@ std::map<std::string, Cached>& cache() {
     return c;
 }
 
+// Counts the times a decoded picture was replaced or forgotten (see generation()).
+uint64_t gGeneration = 0;
+
 std::map<std::string, std::string>& builtins() {
     static std::map<std::string, std::string> b;
     return b;
@@ -163,12 +166,17 @@ const Source& loadFile(const std::filesystem::path& file) {
     }
     Cached entry{*version, decodeFile(file)};
     auto& slot = c[key];
+    if (slot.source) ++gGeneration;
     slot = std::move(entry);
     return *slot.source;
 }
 
 Source::~Source() {
     if (bitmap) SDL_FreeSurface(bitmap);
+}
+
+uint64_t generation() {
+    return gGeneration;
 }
 
 const Source* loadBuiltin(const std::string& path) {
@@ -462,10 +470,12 @@ bool drawsAnything(SDL_Surface* s) {
 void addBuiltinPicture(const std::string& path, std::string svgText) {
     pictures::builtins()[path] = std::move(svgText);
     pictures::cache().erase("builtin:" + path);
+    ++pictures::gGeneration;
 }
 
 void forgetDecodedPictures() {
     pictures::cache().clear();
+    ++pictures::gGeneration;
 }
 
 bool isBuiltinPicture(const std::string& path) {
@@ -510,9 +520,11 @@ void prewarmPictureChecks(const std::vector<std::filesystem::path>& files) {
     pictures::parallelFor(todo.size(), todo.size() < 3 ? 1 : pictures::workerThreads(),
                           [&](size_t i) { results[i] = pictures::decodeFile(todo[i]); });
     for (size_t i = 0; i < todo.size(); ++i) {
-        if (auto version = pictures::versionOf(todo[i]))
-            pictures::cache()[todo[i].lexically_normal().string()] = {*version,
-                                                                      std::move(results[i])};
+        if (auto version = pictures::versionOf(todo[i])) {
+            auto& slot = pictures::cache()[todo[i].lexically_normal().string()];
+            if (slot.source) ++pictures::gGeneration;
+            slot = {*version, std::move(results[i])};
+        }
     }
 }
 

@@ -26,6 +26,9 @@ struct Source {
 // The picture in a file, decoded once per process and per version of the file. A missing or
 // broken file gives a Source with an error.
 const Source& loadFile(const std::filesystem::path& file);
+// Goes up whenever a decoded picture is replaced (its file changed) or forgotten: a Source
+// pointer kept since a lower generation may be gone.
+uint64_t generation();
 // A built-in picture by its made-up path, or nullptr when there is none of that name.
 const Source* loadBuiltin(const std::string& path);
 

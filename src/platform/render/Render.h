@@ -101,7 +101,9 @@ struct PaintStats {
     // Some picture in motion was stretched from another size: once it holds still, the next
     // frame draws it sharp at its own size, even if nothing else changes.
     bool approximate = false;
-    // The output pixels drawn: all of them, or (paintChanges) only where the frame changed.
+    // The output pixels drawn: all of them, or (paintChanges) only where the frame changed, in
+    // rectangles apart from each other; drawnArea holds them all.
+    std::vector<PixelRect> drawnAreas;
     PixelRect drawnArea;
     size_t textureBytes = 0;  // held by the cache after the frame
 };
@@ -189,9 +191,9 @@ class Window {
     SDL_Renderer* sdlRenderer() const { return renderer_; }
     // The renderer SDL gave us ("software", "opengl", ...).
     std::string rendererName() const;
-    // Shows what was drawn; with an area, only that part changed since the last present.
+    // Shows what was drawn; with areas, only those parts changed since the last present.
     void present();
-    void present(const PixelRect& area);
+    void present(const std::vector<PixelRect>& areas);
     // Whether what was drawn stays in the output after it is shown, so the next frame may draw
     // only what changed (a software renderer on the window's own surface). Other renderers'
     // buffers hold nothing worth keeping once shown.

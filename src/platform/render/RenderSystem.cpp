@@ -91,12 +91,12 @@ bool RenderSystem::present(World& world) {
     }
     if (!presentTo(world, *windowPainter_, window_->viewport(), window_->keepsPixels()))
         return false;
-    const PixelRect& area = windowPainter_->lastStats().drawnArea;
+    const PaintStats& drawn = windowPainter_->lastStats();
     const Viewport v = window_->viewport();
-    if (area == PixelRect{0, 0, v.outputWidth, v.outputHeight})
+    if (drawn.drawnArea == PixelRect{0, 0, v.outputWidth, v.outputHeight})
         window_->present();
     else
-        window_->present(area);
+        window_->present(drawn.drawnAreas);
     return true;
 }
 

@@ -217,13 +217,14 @@ void Window::present() {
     if (onSurface_) SDL_UpdateWindowSurface(window_);
 }
 
-void Window::present(const PixelRect& area) {
+void Window::present(const std::vector<PixelRect>& areas) {
     if (!renderer_ || !onSurface_) return present();
     SDL_RenderPresent(renderer_);
     // Only the changed pixels go to the display: a hint that pulses in a corner costs its own
     // size, not the screen's.
-    const SDL_Rect r{area.x, area.y, area.w, area.h};
-    SDL_UpdateWindowSurfaceRects(window_, &r, 1);
+    std::vector<SDL_Rect> rects;
+    for (const PixelRect& a : areas) rects.push_back({a.x, a.y, a.w, a.h});
+    SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
 }
 
 std::string Window::rendererName() const {
