@@ -31,6 +31,10 @@ namespace {
 constexpr size_t kTextureBudget = 24u << 20;
 // A texture not drawn for this many frames is dropped even under the budget.
 constexpr int64_t kForgetAfterFrames = 600;
+// A texture this large that a frame did not draw is dropped at once: every level's full-screen
+// cover, hidden after its opening, held 3 MiB for as long as the level lasted. Should it show
+// again, the disk cache has it.
+constexpr size_t kLargeTextureBytes = 512u << 10;
 // A picture in motion whose nearest held size is smaller than this share of the wanted one is
 // rasterised again (larger, ahead of a growth) rather than stretched up blurred.
 constexpr float kStretchLimit = 0.9f;
@@ -346,7 +350,8 @@ struct Painter::Impl {
             if (t.lastUsed < frame) candidates.emplace_back(t.lastUsed, key);
         std::sort(candidates.begin(), candidates.end());
         for (auto& [used, key] : candidates) {
-            if (total <= kTextureBudget && frame - used < kForgetAfterFrames) continue;
+            const bool large = textures.find(key)->second.bytes >= kLargeTextureBytes;
+            if (!large && total <= kTextureBudget && frame - used < kForgetAfterFrames) continue;
             auto it = textures.find(key);
             total -= it->second.bytes;
             SDL_DestroyTexture(it->second.texture);
