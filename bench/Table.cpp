@@ -30,6 +30,7 @@
 
 #include "InProcess.h"
 #include "Programs.h"
+#include "platform/Trace.h"
 #include "platform/input/InputSystem.h"
 #include "platform/script/ScriptRunner.h"
 
@@ -38,7 +39,8 @@ namespace {
 
 struct Screen {
     std::string name;  // "menu", "selection" or the level's button
-    std::filesystem::path scene;
+    std::filesystem::path first;  // the frame the screen appears with
+    std::filesystem::path scene;  // the frame it settles in
     bool level = false;
 };
 
@@ -93,16 +95,41 @@ std::vector<Screen> exportScreens(const std::filesystem::path& folder,
         tb::addPointerCommands(runner);
         std::string script = "wait 1\n";
         if (name != "menu") script += "tap John\nwait 2.1\n";
-        if (name != "menu" && name != "selection") script += "tap " + name + "\nwait 2.1\n";
-        script += "wait " + std::to_string(kSettle) + "\n";
-        std::istringstream in(script);
+        if (name != "menu" && name != "selection") script += "tap " + name + "\nwait 2\n";
+        Screen s{name, folder / (name + ".first.txt"), folder / (name + ".txt"),
+                 name != "menu" && name != "selection"};
+        // The frame the screen comes with (the menu's is the start's), and the one it settles
+        // in: the game's peak can be in either, so the reference shows both, one after the other.
+        bool firstSaved = false;
+        std::string changedTo;
+        const int listener = tb::Trace::global().listen([&](const tb::TraceEvent& e) {
+            if (e.kind == "screen") changedTo = e.detail;
+        });
+        game.world().frameTimed = [&](auto) {
+            const bool arrived = name == "menu"        ? changedTo == "MAINMENU"
+                                 : name == "selection" ? changedTo == "SELECTION"
+                                                       : changedTo.rfind("LEVEL", 0) == 0;
+            if (arrived && !firstSaved) {
+                reference::save(exportScene(game.world(), assets()), s.first.string());
+                firstSaved = true;
+            }
+            changedTo.clear();
+        };
+        if (name == "menu") {
+            // The menu came with the boot's first frame.
+            reference::save(exportScene(game.world(), assets()), s.first.string());
+            firstSaved = true;
+        }
+        std::istringstream in(script + "wait " + std::to_string(kSettle) + "\n");
         std::ostringstream err;
-        if (runner.run(in, err) != 0) {
+        const int rc = runner.run(in, err);
+        game.world().frameTimed = nullptr;
+        tb::Trace::global().unlisten(listener);
+        if (rc != 0 || !firstSaved) {
             std::fprintf(stderr, "cannot reach %s: %s", name.c_str(), err.str().c_str());
             continue;
         }
         game.frame();
-        Screen s{name, folder / (name + ".txt"), name != "menu" && name != "selection"};
         reference::save(exportScene(game.world(), assets()), s.scene.string());
         out.push_back(s);
     }
@@ -195,7 +222,13 @@ int runTable(int rounds, int jobs, const std::vector<std::string>& only) {
             {s.name, cache.string(), std::to_string(s.level ? kSettle : 1), std::to_string(idle)}));
     };
     auto referenceRun = [&](const Screen& s, bool warm, double seconds) {
-        std::vector<std::string> args = {s.scene.string(), "--quit-after", std::to_string(seconds)};
+        std::vector<std::string> args = {s.first.string(),
+                                         "--then",
+                                         s.scene.string(),
+                                         "--after",
+                                         "0.5",
+                                         "--quit-after",
+                                         std::to_string(seconds + 0.5)};
         if (warm) {
             args.push_back("--pixels");
             args.push_back(readyPixels.string());
@@ -234,7 +267,7 @@ int runTable(int rounds, int jobs, const std::vector<std::string>& only) {
                         scratch.path() / ("enter-" + s.name + "-" + std::to_string(round));
                     const Run e =
                         runProgram(exeDir() / "tumblebrook_bench",
-                                   {"--enter-child", s.name, fresh.string(), s.scene.string()});
+                                   {"--enter-child", s.name, fresh.string(), s.first.string()});
                     std::filesystem::remove_all(fresh);
                     game = number(e.output, R"(enter: game ([0-9.]+) ms)");
                     ref = number(e.output, R"(reference ([0-9.]+) ms)");
