@@ -20,6 +20,7 @@
 #include "platform/Trace.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
+#include "platform/render/CacheWriter.h"
 #include "platform/render/Pictures.h"
 #include "platform/render/Render.h"
 #include "platform/tween/Tween.h"
@@ -185,6 +186,7 @@ struct Painter::Impl {
     bool painted = false;
     std::unordered_map<std::string, const pictures::Source*> sources;
     uint64_t sourcesGeneration = 0;
+    CacheWriter writer;
     Uint32 opaqueFormat = SDL_PIXELFORMAT_ARGB8888;
     bool software = false;  // SDL's software renderer
 
@@ -201,16 +203,24 @@ struct Painter::Impl {
     }
 
     ~Impl() {
+        writer.finish();  // what the frames drawn so far rasterised reaches the disk
         drop();
         for (auto& [key, font] : fonts) TTF_CloseFont(font);
     }
 
     void drop() {
         painted = false;  // the output may have lost what was drawn with them, too
-        for (auto& [key, t] : textures) SDL_DestroyTexture(t.texture);
+        for (auto& [key, t] : textures) destroy(t);
         textures.clear();
         sizesOf.clear();
         motion.clear();
+    }
+
+    // A texture goes; the cache writer first lets go of its pixels.
+    void destroy(Texture& t) {
+        writer.forget(t.serial);
+        SDL_DestroyTexture(t.texture);
+        t.texture = nullptr;
     }
 
     // A texture of the pixels in `format`. The software renderer's textures are plain memory,
@@ -219,7 +229,11 @@ struct Painter::Impl {
     SDL_Texture* makeTexture(SDL_Surface* surface, Uint32 format) {
         const int w = surface->w, h = surface->h;
         if (surface->format->format == format) {
-            SDL_Texture* tex = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STATIC, w, h);
+            // The software renderer's streaming textures are the same memory as its static ones,
+            // and their pixels can be read back for the disk cache.
+            SDL_Texture* tex = SDL_CreateTexture(
+                renderer, format, software ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
+                w, h);
             if (tex && SDL_UpdateTexture(tex, nullptr, surface->pixels, surface->pitch) != 0) {
                 SDL_DestroyTexture(tex);
                 tex = nullptr;
@@ -297,8 +311,7 @@ struct Painter::Impl {
         // smooths at several times the cost (4 ms a frame for ten turning sprites). Bitmaps,
         // which are stretched at rest, keep the smooth filter.
         if (software && !bitmap) SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
-        if (auto old = textures.find(key); old != textures.end())
-            SDL_DestroyTexture(old->second.texture);
+        if (auto old = textures.find(key); old != textures.end()) destroy(old->second);
         Texture t;
         t.sprite = sprite;
         t.opaque = opaque;
@@ -354,7 +367,7 @@ struct Painter::Impl {
             if (!large && total <= kTextureBudget && frame - used < kForgetAfterFrames) continue;
             auto it = textures.find(key);
             total -= it->second.bytes;
-            SDL_DestroyTexture(it->second.texture);
+            destroy(it->second);
             textures.erase(it);
         }
         forgetSizesNotHeld();
@@ -382,7 +395,7 @@ struct Painter::Impl {
             const Texture& t = it->second;
             const bool gone = t.sprite.empty() ? !words.count(t.words) : !shown.count(t.sprite);
             if (gone) {
-                SDL_DestroyTexture(t.texture);
+                destroy(it->second);
                 it = textures.erase(it);
             } else {
                 ++it;
@@ -543,7 +556,9 @@ struct Painter::Impl {
         Color tint;              // what the texture is tinted with when copied
         int w = 0, h = 0;        // wanted pixel size
         int askW = 0, askH = 0;  // what to ask the rasteriser for
+        int cacheW = 0, cacheH = 0;  // what the disk cache keeps the picture under
         bool rasterise = false;
+        bool writeLater = false;  // fresh: the cache writer keeps it on disk from its texture
         pictures::Raster raster;
     };
 
@@ -619,49 +634,94 @@ struct Painter::Impl {
 
     void rasteriseAll(std::vector<Job*>& jobs) {
         const int cores = pictures::workerThreads();
-        auto work = [](Job& j, int threads) {
-            j.raster = pictures::rasteriseCached(*j.source, j.askW, j.askH, threads);
+        // The software renderer's textures are plain memory: a fresh picture is written into the
+        // disk cache from its texture, by the cache writer, after the frame.
+        const bool later = software && pictureCache::enabled();
+        auto work = [later](Job& j, int threads) {
+            const pictures::Source& src = *j.source;
+            j.cacheW = j.askW;
+            j.cacheH = j.askH;
+            j.raster = pictures::rasteriseCached(src, j.askW, j.askH, threads, !later);
             if (!j.raster.empty() && !j.d->image->preserveAspect &&
                 (j.raster.width() < j.askW - 1 || j.raster.height() < j.askH - 1)) {
                 // The picture's own proportions differ from its rectangle: rasterise it large
-                // enough to cover the rectangle and let the copy shrink the other side.
+                // enough to cover the rectangle and let the copy shrink the other side. (The
+                // first try is kept on disk too: it is what the next run asks for first.)
+                if (later && j.raster.surface)
+                    pictureCache::store(src.contentKey, j.askW, j.askH, j.raster.surface, threads);
                 const bool wider = j.raster.width() >= j.askW - 1;
-                j.raster = pictures::rasteriseCached(*j.source, wider ? 0 : j.askW,
-                                                     wider ? j.askH : 0, threads);
+                j.cacheW = wider ? 0 : j.askW;
+                j.cacheH = wider ? j.askH : 0;
+                j.raster = pictures::rasteriseCached(src, j.cacheW, j.cacheH, threads, !later);
             }
+            j.writeLater = later && j.raster.surface;
             const Drawable& d = *j.d;
-            if (!d.rotated() && (d.flipX || d.flipY))
+            if (!d.rotated() && (d.flipX || d.flipY)) {
+                // The disk keeps the picture the right way round.
+                if (j.writeLater)
+                    pictureCache::store(src.contentKey, j.cacheW, j.cacheH, j.raster.surface,
+                                        threads);
+                j.writeLater = false;
                 flipSurface(j.raster.toSurface(threads), d.flipX, d.flipY);
+            }
         };
-        // Large pictures (backgrounds) are cut into bands over every core, one after the other;
-        // the many small ones share the cores a picture each.
-        std::vector<Job*> small;
-        auto large = [](const Job& j) { return static_cast<long>(j.askW) * j.askH >= 512L * 384L; };
-        for (Job* j : jobs) {
-            if (large(*j))
-                work(*j, cores);
-            else
-                small.push_back(j);
-        }
-        pictures::parallelFor(small.size(), small.size() < 3 ? 1 : cores,
-                              [&](size_t i) { work(*small[i], 1); });
-        for (Job* j : jobs) {
+        // A picture's texture is made as soon as it is rasterised, and its pixels let go: the
+        // pictures of a screen are never all held twice.
+        auto finish = [&](Job* j, int threads) {
             bool fromDisk = j->raster.kept.has_value();
             if (fromDisk &&
                 !(j->texture = storeKept(j->key, j->family, j->d->image->sprite, j->raster))) {
                 // The kept pixels were damaged (and are gone from the disk now): rasterise anew.
                 fromDisk = false;
-                work(*j, large(*j) ? cores : 1);
+                work(*j, threads);
             }
-            if (SDL_Surface* s = j->raster.surface; s && !j->texture)
+            if (SDL_Surface* s = j->raster.surface; s && !j->texture) {
                 j->texture = store(j->key, j->family, j->d->image->sprite, s, pictures::opaque(s));
+                if (j->writeLater) writeLater(*j, s);
+            }
             // Said once per picture, not per size: a growing picture asks for a new size every
             // frame.
             if (!j->texture)
                 log::warningOnce("cannot rasterise the picture \"" + j->d->image->sprite + "\"");
             j->raster = {};
             ++(fromDisk ? stats->fromDisk : stats->rasterised);
+        };
+        // Large pictures (backgrounds) are cut into bands over every core, one after the other;
+        // the many small ones share the cores a picture each.
+        std::vector<Job*> small;
+        auto large = [](const Job& j) { return static_cast<long>(j.askW) * j.askH >= 512L * 384L; };
+        for (Job* j : jobs) {
+            if (large(*j)) {
+                work(*j, cores);
+                finish(j, cores);
+            } else {
+                small.push_back(j);
+            }
         }
+        pictures::parallelFor(small.size(), small.size() < 3 ? 1 : cores,
+                              [&](size_t i) { work(*small[i], 1); });
+        for (Job* j : small) finish(j, 1);
+    }
+
+    // Queues the disk cache's copy of a fresh picture, read from its texture's own pixels (or,
+    // where those cannot be read, written now from the surface it was made from).
+    void writeLater(const Job& j, SDL_Surface* made) {
+        Texture& t = *j.texture;
+        void* pixels = nullptr;
+        int pitch = 0;
+        Uint32 format = 0;
+        SDL_QueryTexture(t.texture, &format, nullptr, nullptr, nullptr);
+        if (SDL_BYTESPERPIXEL(format) == 4 &&
+            SDL_LockTexture(t.texture, nullptr, &pixels, &pitch) == 0) {
+            SDL_UnlockTexture(t.texture);  // the software renderer's pixels stay where they are
+            writer.write({j.source->contentKey,
+                          j.cacheW,
+                          j.cacheH,
+                          {pixels, pitch, format, t.width, t.height, t.opaque},
+                          t.serial});
+            return;
+        }
+        pictureCache::store(j.source->contentKey, j.cacheW, j.cacheH, made);
     }
 
     void applyMod(Texture& t, Color c) {
@@ -1002,7 +1062,7 @@ struct Painter::Impl {
     void dropTexturesNotDrawn() {
         for (auto it = textures.begin(); it != textures.end();) {
             if (it->second.lastUsed < frame) {
-                SDL_DestroyTexture(it->second.texture);
+                destroy(it->second);
                 it = textures.erase(it);
             } else {
                 ++it;
@@ -1035,6 +1095,10 @@ void Painter::paintChanges(const World& world, const std::vector<Drawable>& draw
 
 void Painter::dropTextures() {
     impl_->drop();
+}
+
+void Painter::finishCacheWrites() {
+    impl_->writer.finish();
 }
 
 }  // namespace tb

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -322,9 +323,9 @@ SDL_Surface* rasterise(const Source& source, int width, int height, int threads)
     for (const char* name : {"width", "height", "viewBox"})
         if (auto span = findAttribute(tag, name)) tag.erase(span->begin, span->end - span->begin);
     const std::string tail = svg.substr(box->tagEnd);
-    std::vector<SDL_Surface*> parts(static_cast<size_t>(bands), nullptr);
     std::vector<int> top(static_cast<size_t>(bands) + 1);
     for (int b = 0; b <= bands; ++b) top[static_cast<size_t>(b)] = outH * b / bands;
+    std::atomic<bool> ok{true};
     parallelFor(static_cast<size_t>(bands), bands, [&](size_t b) {
         const int y0 = top[b], y1 = top[b + 1];
         char attrs[256];
@@ -333,21 +334,27 @@ SDL_Surface* rasterise(const Source& source, int width, int height, int threads)
                       static_cast<double>(box->vbX), box->vbY + y0 * perPixel, outW * perPixel,
                       (y1 - y0) * perPixel);
         const std::string band = head + tag + attrs + tail;
-        parts[b] = rasteriseWhole(band, outW, y1 - y0);
-    });
-    bool ok = true;
-    for (int b = 0; b < bands; ++b) {
-        SDL_Surface* part = parts[static_cast<size_t>(b)];
-        if (!part || part->w != outW ||
-            part->h != top[static_cast<size_t>(b) + 1] - top[static_cast<size_t>(b)]) {
+        SDL_Surface* part = rasteriseWhole(band, outW, y1 - y0);
+        // Each band goes into its rows of the picture as soon as it is done and is let go: the
+        // bands of a full-screen picture, all held until the last was done, were another whole
+        // picture's worth of memory at the first start.
+        if (!part || part->w != outW || part->h != y1 - y0) {
             ok = false;
-        } else {
-            SDL_SetSurfaceBlendMode(part, SDL_BLENDMODE_NONE);
-            SDL_Rect at{0, top[static_cast<size_t>(b)], part->w, part->h};
-            SDL_BlitSurface(part, nullptr, out, &at);
+        } else if (part->format->format == out->format->format) {
+            for (int y = 0; y < part->h; ++y)
+                std::memcpy(
+                    static_cast<Uint8*>(out->pixels) + static_cast<size_t>(y0 + y) * out->pitch,
+                    static_cast<const Uint8*>(part->pixels) + static_cast<size_t>(y) * part->pitch,
+                    static_cast<size_t>(outW) * 4);
+        } else if (SDL_ConvertPixels(
+                       outW, part->h, part->format->format, part->pixels, part->pitch,
+                       out->format->format,
+                       static_cast<Uint8*>(out->pixels) + static_cast<size_t>(y0) * out->pitch,
+                       out->pitch) != 0) {
+            ok = false;
         }
         if (part) SDL_FreeSurface(part);
-    }
+    });
     if (!ok) {
         SDL_FreeSurface(out);
         return rasteriseWhole(svg, width, height);
@@ -391,12 +398,13 @@ SDL_Surface* Raster::toSurface(int threads) {
     return surface;
 }
 
-Raster rasteriseCached(const Source& source, int width, int height, int threads) {
+Raster rasteriseCached(const Source& source, int width, int height, int threads, bool store) {
     Raster r;
     if (!source.svg || source.svgText.empty()) return r;
     if ((r.kept = pictureCache::find(source.contentKey, width, height))) return r;
     r.surface = rasterise(source, width, height, threads);
-    if (r.surface) pictureCache::store(source.contentKey, width, height, r.surface, threads);
+    if (r.surface && store)
+        pictureCache::store(source.contentKey, width, height, r.surface, threads);
     return r;
 }
 

@@ -55,8 +55,9 @@ struct Raster {
     SDL_Surface* toSurface(int threads = 1);
 };
 
-// The same as rasterise, looked up in the disk cache first and kept there after.
-Raster rasteriseCached(const Source& source, int width, int height, int threads);
+// The same as rasterise, looked up in the disk cache first and kept there after (unless `store`
+// is false: the caller keeps it there itself).
+Raster rasteriseCached(const Source& source, int width, int height, int threads, bool store = true);
 
 // The disk cache's key of a font file's bytes together with the font library's version (0 when
 // it cannot be read); worked out once per version of the file.

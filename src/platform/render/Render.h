@@ -141,6 +141,9 @@ class Painter {
     const PaintStats& lastStats() const { return stats_; }
     // Drops every cached texture (the output was lost or resized a lot).
     void dropTextures();
+    // Fresh pictures reach the disk cache after the frame that drew them, written by a thread of
+    // their own from the textures' pixels; this waits until all of those so far are written.
+    void finishCacheWrites();
 
   private:
     struct Impl;
