@@ -1,6 +1,9 @@
 #include "platform/render/CacheWriter.h"
 
 #include <system_error>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace tb {
 
@@ -56,6 +59,15 @@ void CacheWriter::run() {
         guard.lock();
         writing_ = 0;
         changed_.notify_all();
+#ifdef __GLIBC__
+        if (queue_.empty()) {
+            // The pictures of a first visit are all on disk: what the rasterisers and the packing
+            // let go, on every thread's heap, goes back to the system now, not at the next screen.
+            guard.unlock();
+            malloc_trim(0);
+            guard.lock();
+        }
+#endif
     }
 }
 

@@ -274,13 +274,14 @@ bool storePixels(uint64_t content, int askWidth, int askHeight, const Pixels& fr
             for (size_t i = 3; i < argb.size() && !translucent; i += 4)
                 if (argb[i] != 0xff) translucent = true;  // ARGB: alpha last in memory
         }
-        packed[b].resize(compressBound(static_cast<uLong>(argb.size())));
-        uLongf size = static_cast<uLongf>(packed[b].size());
+        std::vector<Bytef> room(compressBound(static_cast<uLong>(argb.size())));
+        uLongf size = static_cast<uLongf>(room.size());
         // The fastest level: flat art packs well even so, and the first start should not wait.
-        if (compress2(packed[b].data(), &size, argb.data(), static_cast<uLong>(argb.size()),
+        if (compress2(room.data(), &size, argb.data(), static_cast<uLong>(argb.size()),
                       Z_BEST_SPEED) != Z_OK)
             failed = true;
-        packed[b].resize(size);
+        // Only what the band packed to is kept: the room zlib may need is a band's whole size.
+        packed[b].assign(room.begin(), room.begin() + static_cast<long>(size));
     });
     if (failed) return false;
     std::vector<Bytef> body(sizeof(uint32_t) * (1 + static_cast<size_t>(bands)));

@@ -409,7 +409,10 @@ Raster rasteriseCached(const Source& source, int width, int height, int threads,
 }
 
 int workerThreads() {
-    return std::clamp(SDL_GetCPUCount(), 1, 8);
+    // Four, even on larger machines: a first visit's frame is mostly spent where one thread
+    // works (the largest picture's bands, making textures), and each more worker parsed a
+    // picture of its own at the same time, half a megabyte more at the peak of a first start.
+    return std::clamp(SDL_GetCPUCount(), 1, 4);
 }
 
 void parallelFor(size_t count, int threads, const std::function<void(size_t)>& work) {
