@@ -33,7 +33,19 @@ void NavigationManager::start() {
     SetGameScene(launchScene);
 }
 
-void NavigationManager::update() { OnBackKeyPressed(); }
+void NavigationManager::update() {
+    OnBackKeyPressed();
+    if (!preparing) return;
+    const GameScene scene = *preparing;
+    preparing.reset();
+    // Read and checked now, while the child still looks at the screen that asked: a broken file
+    // stops the game with its message here, as it would when the screen is shown.
+    if (tb::TemplateRef screen = templateFor(scene)) screen->root();
+}
+
+void NavigationManager::PrepareGameScene(GameScene scene) {
+    preparing = scene;
+}
 
 tb::TemplateRef NavigationManager::templateFor(GameScene scene) const {
     if (scene == GameScene::MAINMENU) return mainMenu;

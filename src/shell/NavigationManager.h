@@ -2,6 +2,7 @@
 // The game's entry point and its only screen switch. It lives on an object of the start scene,
 // shows the launch screen when it starts, replaces the whole running screen when a screen asks
 // for another GameScene, and checks the back key once per frame.
+#include <optional>
 #include <vector>
 
 #include "platform/Engine.h"
@@ -18,6 +19,9 @@ public:
     static NavigationManager& instance();
 
     void SetGameScene(GameScene scene);
+    // A screen that will be asked for shortly (a tapped button's, two seconds on): its scene data
+    // is read and checked in the next frame, so the frame the screen appears in only copies it.
+    void PrepareGameScene(GameScene scene);
     // Exactly SetGameScene.
     void ReplaceScene(GameScene scene);
     // Empties the history, then SetGameScene.
@@ -31,6 +35,7 @@ public:
     tb::TemplateRef Selection = nullptr;
     std::vector<tb::TemplateRef> level;
     tb::Ref<tb::GameObject> runningScene;
+    std::optional<GameScene> preparing;
 
     static tb::Ref<NavigationManager> _instance;
 
