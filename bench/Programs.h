@@ -50,7 +50,9 @@ int enterLevelChild(const std::string& button, const std::filesystem::path& cach
 // Writes the frame of every screen the table measures as reference scenes into `folder`.
 int exportScreenFiles(const std::filesystem::path& folder);
 
-// The table of every figure against the reference (Table.cpp); `screens` empty: all of them.
-int runTable(int rounds, int jobs, const std::vector<std::string>& screens);
+// The table of every figure against the reference (Table.cpp): `displays` the X displays to run
+// the programs on, one at a time on each (empty: DISPLAY); `screens` empty: all of them.
+int runTable(int rounds, std::vector<std::string> displays,
+             const std::vector<std::string>& screens);
 
 }  // namespace bench

@@ -20,17 +20,18 @@ int main(int argc, char** argv) {
     if (argc == 5 && std::strcmp(argv[1], "--enter-child") == 0)
         return bench::enterLevelChild(argv[2], argv[3], argv[4]);
     if (argc >= 2 && std::strcmp(argv[1], "--table") == 0) {
-        int rounds = 5, jobs = 2;
-        std::vector<std::string> screens;
+        int rounds = 5;
+        std::vector<std::string> screens, displays;
+        auto split = [](const char* text, std::vector<std::string>& into) {
+            std::istringstream list(text);
+            for (std::string s; std::getline(list, s, ',');) into.push_back(s);
+        };
         for (int i = 2; i + 1 < argc; i += 2) {
             if (std::strcmp(argv[i], "--rounds") == 0) rounds = std::max(1, std::atoi(argv[i + 1]));
-            if (std::strcmp(argv[i], "--jobs") == 0) jobs = std::max(1, std::atoi(argv[i + 1]));
-            if (std::strcmp(argv[i], "--screens") == 0) {
-                std::istringstream list(argv[i + 1]);
-                for (std::string s; std::getline(list, s, ',');) screens.push_back(s);
-            }
+            if (std::strcmp(argv[i], "--displays") == 0) split(argv[i + 1], displays);
+            if (std::strcmp(argv[i], "--screens") == 0) split(argv[i + 1], screens);
         }
-        return bench::runTable(rounds, jobs, screens);
+        return bench::runTable(rounds, displays, screens);
     }
 
     benchmark::Initialize(&argc, argv);

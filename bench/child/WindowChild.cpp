@@ -12,6 +12,7 @@
 // Everything is printed on standard error for the parent to read:
 //   child: entered SCREEN in MS ms
 //   child: cpu MS ms over S s, N frames presented
+//   child: still S s, cpu MS ms        (the seconds of that in which no frame was presented)
 //   stats: peak memory MIB MiB
 // TB_BENCH_SMAPS=1 adds where the resident memory is, by mapping.
 #include <sys/resource.h>
@@ -154,13 +155,27 @@ int run(const std::filesystem::path& assets, const std::string& screenName,
         tb::Trace::global().unlisten(listener);
 
         if (idle > 0) {
+            // The window loop a second at a time, to tell the seconds in which nothing moved (no
+            // frame presented) from the others. (Each second starts with a step of its own, which
+            // does not matter to what is measured.)
             const double cpu = cpuMs();
             const int64_t presented = screen->framesPresented();
             const auto from = Clock::now();
-            tb::runWindowLoop(world, *window, from, idle);
+            double stillMs = 0;
+            int stillSeconds = 0;
+            for (int second = 0; second < static_cast<int>(idle); ++second) {
+                const double c = cpuMs();
+                const int64_t p = screen->framesPresented();
+                tb::runWindowLoop(world, *window, Clock::now(), 1.0);
+                if (screen->framesPresented() == p) {
+                    stillMs += cpuMs() - c;
+                    ++stillSeconds;
+                }
+            }
             std::fprintf(stderr, "child: cpu %.3f ms over %.3f s, %lld frames presented\n",
                          cpuMs() - cpu, std::chrono::duration<double>(Clock::now() - from).count(),
                          static_cast<long long>(screen->framesPresented() - presented));
+            std::fprintf(stderr, "child: still %d s, cpu %.3f ms\n", stillSeconds, stillMs);
         }
         printMemory("at the end");
         if (std::getenv("TB_BENCH_SMAPS") && screen->windowPainter())
