@@ -149,8 +149,7 @@ build_library() { # LIBRARY PACKAGE DEPENDENCY-LIBRARY...
     dir="$cache_root/lib-$library-${v#*:}-$key"
     if [[ ! -f "$dir/.complete" && ! -f "$dir.failed" ]]; then
       if ! dsc="$(fetch_source "$package" "$v")"; then
-        failed+="$package $v cannot be fetched; "
-        echo "web libraries: the source of $package $v cannot be fetched; trying the next version" >&2
+        failed+="$v cannot be fetched; "
         continue
       fi
       echo "web libraries: building $library from $package $v" >&2
@@ -163,16 +162,17 @@ build_library() { # LIBRARY PACKAGE DEPENDENCY-LIBRARY...
       fi
     fi
     if [[ -f "$dir/.complete" ]]; then
-      [[ -z "$failed" ]] || echo "web libraries: $library built from $package $v instead (${failed%; })" >&2
+      [[ -z "$failed" ]] || echo "web libraries: $package $v used, an older version: ${failed%; }" >&2
       built[$library]="$dir"
       pinned+=("$package=$v")
       return 0
     fi
     why="$(cat "$dir.failed")"
-    failed+="$package $v: ${why#error: }; "
-    echo "web libraries: $package $v does not build: ${why#error: } ($dir.failed; delete it to try again)" >&2
+    failed+="$v does not build: ${why#error: } (kept in $dir.failed: delete it to try again); "
   done
-  echo "tools/web.sh: no version of $package builds: ${failed%; }" >&2
+  echo "tools/web.sh: no version of the source package $package builds:" >&2
+  printf '%s' "$failed" | sed 's/; /\n/g' | sed 's/^/  /' >&2
+  echo >&2
   exit 1
 }
 pinned=()
