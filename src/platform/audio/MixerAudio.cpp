@@ -24,11 +24,11 @@ MixerAudio* gCurrent = nullptr;
 bool openMixer(bool silent, std::string& error) {
     shutDownSdlAtExit();
     if (silent) {
-        const char* before = SDL_GetHint(SDL_HINT_AUDIODRIVER);
-        const std::string saved = before ? before : "";
-        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+        // Above SDL_AUDIODRIVER too: whatever it names (a sound server that is not running, a
+        // driver this SDL lacks, nothing at all) has had its chance, and silence was promised.
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
         const int rc = SDL_InitSubSystem(SDL_INIT_AUDIO);
-        SDL_SetHint(SDL_HINT_AUDIODRIVER, before ? saved.c_str() : nullptr);
+        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
         if (rc != 0) {
             error = std::string("cannot start silent audio: ") + SDL_GetError();
             return false;
@@ -295,7 +295,8 @@ std::unique_ptr<MixerAudio> openMixerForPlay(const std::filesystem::path& assets
 
 bool soundDeviceLikely() {
 #if defined(__linux__) && !defined(__ANDROID__)
-    if (std::getenv("SDL_AUDIODRIVER") || std::getenv("PULSE_SERVER")) return true;
+    for (const char* named : {"SDL_AUDIODRIVER", "PULSE_SERVER"})
+        if (const char* v = std::getenv(named); v && *v) return true;
     std::error_code ec;
     if (std::filesystem::exists("/dev/snd", ec)) return true;
     if (const char* run = std::getenv("XDG_RUNTIME_DIR")) {
