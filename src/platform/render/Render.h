@@ -149,11 +149,15 @@ class Window {
     SDL_Renderer* sdlRenderer() const { return renderer_; }
     // The renderer SDL gave us ("software", "opengl", ...).
     std::string rendererName() const;
-    // Shows what was drawn.
-    void present();
-    // Software drawing goes into the window's own surface, which SDL replaces when the window
-    // changes size: then the renderer must be made again (and everything drawn with it).
-    bool outputChanged() const;
+    // Shows what was drawn; false when the window's surface was replaced before it could be
+    // shown (the frame must be drawn again on a new renderer).
+    bool present();
+    // Software drawing goes into the window's own surface, which SDL replaces whenever it
+    // recomputes the window's size (going full screen on a screen of the same size included),
+    // not only when the size changes: then the renderer must be made again (and everything
+    // drawn with it). The window events that can replace it mark it as possibly replaced.
+    void surfaceMayHaveChanged() { surfaceStale_ = onSurface_; }
+    bool surfaceReplaced() const;
     bool remakeRenderer();
     // The pixel format drawn into.
     uint32_t pixelFormat() const;
@@ -182,6 +186,7 @@ class Window {
     bool shown_ = false;
     bool videoStarted_ = false;
     bool onSurface_ = false;  // a software renderer on the window's surface
+    bool surfaceStale_ = false;  // SDL may have replaced that surface since the renderer was made
     std::optional<bool> pendingFullScreen_;
 };
 
