@@ -212,6 +212,11 @@ int runWindow(const Options& o, const std::filesystem::path& assets, tb::FrameSt
     so.record = false;  // nothing reads a trace in the window mode; it would only grow
     so.pictureCache = tb::defaultPictureCache();
     tb::Session session(so);
+    // Every change is saved as it is made; what a failed save still holds gets one more try.
+    const tb::WhenDisplayLost displayLost([&session] {
+        session.prefs().savePending();
+        return session.prefs().unsaved() == 0;
+    });
     session.world().system<tb::RenderSystem>()->attach(window.get());
     session.useDisplay(tb::makeWindowDisplay(*window));
     session.useUrls(std::make_unique<tb::SdlUrlOpener>());

@@ -3,6 +3,7 @@
 // drawn off-screen for screenshots. SDL stays behind this header; callers see plain types.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -126,6 +127,23 @@ std::string missingDisplay();
 // After SDL has started its video: why the driver it picked shows nothing (it fell back to its
 // offscreen or dummy driver that nobody asked for), or empty.
 std::string videoDriverWithoutDisplay();
+
+// The exit status when the display goes away under the window.
+constexpr int kDisplayLostStatus = 1;
+// Makes the loss of the display (on X11, of the connection to the X server) end the game at once:
+// the work of the WhenDisplayLost alive then runs (the save), a line on standard error says what
+// happened, and the process ends with kDisplayLostStatus without running the exit handlers,
+// which would wait on the dead connection for ever. Window::open calls it once SDL's video runs;
+// false where it does not apply (another video driver) or libX11 cannot be found.
+bool watchForLostDisplay();
+// While one lives, `finish` runs when the display is lost; it says whether everything is saved.
+class WhenDisplayLost {
+  public:
+    explicit WhenDisplayLost(std::function<bool()> finish);
+    ~WhenDisplayLost();
+    WhenDisplayLost(const WhenDisplayLost&) = delete;
+    WhenDisplayLost& operator=(const WhenDisplayLost&) = delete;
+};
 
 // Why a window could not be opened.
 struct WindowError {

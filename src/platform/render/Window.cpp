@@ -140,6 +140,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, WindowError& 
         return nullptr;
     }
     shutDownSdlAtExit();
+    watchForLostDisplay();
     auto w = std::unique_ptr<Window>(new Window());
     w->videoStarted_ = true;
     if (const std::string why = videoDriverWithoutDisplay(); !why.empty()) {
