@@ -83,8 +83,10 @@ TEST(ProgramStart, WithoutAssetsOfItsOwnItSaysSoAndStops) {
 TEST(ProgramStart, WithNoDisplayItPrintsOneLineAndFails) {
     if (hasGraphicsCard()) GTEST_SKIP() << "this machine could show the game on its console";
     TempDir runtime, home;
-    const std::string noDesktop = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_DATA_HOME "
-                                  "-u XDG_CACHE_HOME -u XDG_CONFIG_HOME HOME='" + home.path().string() + "'";
+    const std::string noDesktop =
+        "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_DATA_HOME "
+        "-u XDG_CACHE_HOME -u XDG_CONFIG_HOME HOME='" +
+        home.path().string() + "'";
     const std::string cases[] = {
         noDesktop,
         noDesktop + " DISPLAY=:19999 XDG_RUNTIME_DIR='" + runtime.path().string() + "'",
@@ -98,7 +100,8 @@ TEST(ProgramStart, WithNoDisplayItPrintsOneLineAndFails) {
         EXPECT_NE(r.err.find("no display"), std::string::npos) << env << "\n" << r.err;
         EXPECT_NE(r.err.find("--headless --script"), std::string::npos) << env << "\n" << r.err;
         EXPECT_EQ(r.out, "") << env;
-        EXPECT_TRUE(fs::is_empty(home.path())) << env << ": " << fs::begin(fs::recursive_directory_iterator(home.path()))->path();
+        EXPECT_TRUE(fs::is_empty(home.path()))
+            << env << ": " << fs::begin(fs::recursive_directory_iterator(home.path()))->path();
     }
 }
 

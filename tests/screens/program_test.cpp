@@ -328,7 +328,8 @@ TEST(Program, CheckPassesOnTheShippedAssets) {
 // a game that refuses to start.
 TEST(Program, ASoundDriverThatCannotStartMeansSilence) {
     TempDir dir;
-    const std::string script = writeScript(dir, "wait 1\ntap Jenny\nwait 2.5\nexpect screen SELECTION\n");
+    const std::string script =
+        writeScript(dir, "wait 1\ntap Jenny\nwait 2.5\nexpect screen SELECTION\n");
     for (const char* driver : {"alsa", "pulseaudio", "pipewire", "nonexistent", ""}) {
         SCOPED_TRACE(std::string("SDL_AUDIODRIVER=") + driver);
         const std::string env = kWithin20s + " env SDL_AUDIODRIVER='" + driver + "'";
@@ -337,8 +338,9 @@ TEST(Program, ASoundDriverThatCannotStartMeansSilence) {
         EXPECT_NE(check.out.find(" 0 problems"), std::string::npos) << check.out;
         const auto headless = runProgram("--headless --script " + script, env);
         EXPECT_EQ(headless.status, 0) << headless.err;
-        const auto window = runProgram("--windowed --quit-after 1 --prefs " + (dir / "prefs.json").string(),
-                                       env + " " + kNoDisplay);
+        const auto window =
+            runProgram("--windowed --quit-after 1 --prefs " + (dir / "prefs.json").string(),
+                       env + " " + kNoDisplay);
         EXPECT_EQ(window.status, 0) << window.err;
     }
 }

@@ -47,9 +47,10 @@ struct Picture {
 // pixel with their colour masks, either byte order.
 SDL_Surface* loadXwd(const std::vector<unsigned char>& data) {
     auto card32 = [&](size_t offset) {
-        return offset + 4 > data.size() ? 0u
-                                        : (Uint32{data[offset]} << 24 | Uint32{data[offset + 1]} << 16 |
-                                           Uint32{data[offset + 2]} << 8 | Uint32{data[offset + 3]});
+        return offset + 4 > data.size()
+                   ? 0u
+                   : (Uint32{data[offset]} << 24 | Uint32{data[offset + 1]} << 16 |
+                      Uint32{data[offset + 2]} << 8 | Uint32{data[offset + 3]});
     };
     const Uint32 headerSize = card32(0), version = card32(4), format = card32(8);
     const Uint32 width = card32(16), height = card32(20), byteOrder = card32(28);
@@ -61,11 +62,11 @@ SDL_Surface* loadXwd(const std::vector<unsigned char>& data) {
         width == 0 || height == 0 || width > 16384 || height > 16384)
         return nullptr;
     const size_t start = size_t{headerSize} + size_t{colours} * 12;
-    if (start + size_t{bytesPerLine} * height > data.size() || bytesPerLine * 8 < width * bitsPerPixel)
+    if (start + size_t{bytesPerLine} * height > data.size() ||
+        bytesPerLine * 8 < width * bitsPerPixel)
         return nullptr;
-    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(width),
-                                                      static_cast<int>(height), 32,
-                                                      SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(
+        0, static_cast<int>(width), static_cast<int>(height), 32, SDL_PIXELFORMAT_ARGB8888);
     if (!out) return nullptr;
     auto channel = [](Uint32 value, Uint32 mask) {
         if (mask == 0) return Uint32{0};
@@ -178,7 +179,8 @@ int main(int argc, char** argv) {
 
     // The canvas inside the window, as the game fits it.
     const double scale = std::min(ww / kCanvasWidth, wh / kCanvasHeight);
-    const double cx = wx + (ww - kCanvasWidth * scale) / 2, cy = wy + (wh - kCanvasHeight * scale) / 2;
+    const double cx = wx + (ww - kCanvasWidth * scale) / 2,
+                 cy = wy + (wh - kCanvasHeight * scale) / 2;
     const double cw = kCanvasWidth * scale, ch = kCanvasHeight * scale;
     // The window's pixels that are on the capture.
     const int left = std::max(0, static_cast<int>(std::ceil(wx)));
@@ -207,8 +209,8 @@ int main(int argc, char** argv) {
                 const float step = static_cast<float>(1 / scale);
                 for (int dy = -1; dy <= 1 && best > kTolerance; ++dy)
                     for (int dx = -1; dx <= 1 && best > kTolerance; ++dx)
-                        best = std::min(best, distance(seen, sample(reference, u + dx * step,
-                                                                    v + dy * step)));
+                        best = std::min(
+                            best, distance(seen, sample(reference, u + dx * step, v + dy * step)));
             }
             if (best > kTolerance) {
                 ++mismatched;
