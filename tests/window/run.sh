@@ -71,6 +71,7 @@ play() {
   xvfb="" gamepid=""
   local display="" wid=""
   verdict() { echo "$1" >"$dir/result"; }
+  # shellcheck disable=SC2317  # run by the trap
   cleanup() {
     [[ -n "$gamepid" ]] && kill -KILL "$gamepid" 2>/dev/null
     [[ -n "$xvfb" ]] && kill -KILL "$xvfb" 2>/dev/null
@@ -114,6 +115,7 @@ play() {
     if [[ $mode == fullscreen ]]; then
       rect="0 0 $width $height"
     else
+      # shellcheck disable=SC2034  # what --shell prints besides
       local X Y WIDTH HEIGHT SCREEN WINDOW
       eval "$(xdotool getwindowgeometry --shell "$wid")"
       rect="$X $Y $WIDTH $HEIGHT"
