@@ -6,7 +6,9 @@
 // handler at all. Nothing else is worth doing then: the window and the sound device are gone
 // with the process.
 #include <SDL.h>
+#ifndef __EMSCRIPTEN__
 #include <dlfcn.h>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -19,12 +21,14 @@
 namespace tb {
 namespace {
 
+std::function<bool()> gFinish;
+
+#ifndef __EMSCRIPTEN__
+std::thread::id gMainThread;
+
 // libX11's handler type, with its Display kept opaque: the game does not include X's headers.
 using IoErrorHandler = int (*)(void* display);
 using SetIoErrorHandler = IoErrorHandler (*)(IoErrorHandler);
-
-std::function<bool()> gFinish;
-std::thread::id gMainThread;
 
 [[noreturn]] void endLostDisplay() {
     static bool ending = false;
@@ -56,13 +60,14 @@ SetIoErrorHandler findSetIoErrorHandler() {
     }
     return nullptr;
 }
+#endif
 
 }  // namespace
 
 bool watchForLostDisplay() {
 #ifdef __EMSCRIPTEN__
     return false;  // the browser is the display
-#endif
+#else
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!driver || std::strcmp(driver, "x11") != 0) return false;
     const SetIoErrorHandler set = findSetIoErrorHandler();
@@ -70,6 +75,7 @@ bool watchForLostDisplay() {
     gMainThread = std::this_thread::get_id();
     set(onLostConnection);
     return true;
+#endif
 }
 
 WhenDisplayLost::WhenDisplayLost(std::function<bool()> finish) {
