@@ -9,7 +9,9 @@ packages=(g++ cmake ninja-build pkg-config ccache
           libgtest-dev libgmock-dev libbenchmark-dev)
 for extra in "$@"; do
   case "$extra" in
-    --with-display) packages+=(xvfb xauth) ;;
+    # An X server without a screen; for the window test (tests/window/run.sh) also real X input
+    # (xdotool), screen captures (xwd) and Mesa's OpenGL drawn in software (llvmpipe).
+    --with-display) packages+=(xvfb xauth xdotool x11-apps libgl1-mesa-dri libglx-mesa0) ;;
     --with-clang) packages+=(clang) ;;
     # Building the .deb (dpkg-shlibdeps reads the program's libraries, which needs file) and
     # checking the desktop entry and AppStream file it ships.
