@@ -47,6 +47,9 @@ std::string tapsOnEverything(const tb::GameObject& screen,
 // A test case name made of any text: what the test framework does not take in a name becomes "_".
 std::string caseName(std::string text);
 
+// The hint hand's picture; its fingertip is near the picture's top-left corner.
+inline constexpr const char* kHintHand = "art/common/pointer.svg";
+
 class LevelPlay : public ::testing::Test {
   protected:
     // From the start scene: `character` chosen, the level of selection button `key` opened and
@@ -91,6 +94,17 @@ class LevelPlay : public ::testing::Test {
     // A child's flick: press, move onto `target` and release, all in one frame; then the frame
     // in which the drop lands.
     void flick(const std::string& name, const std::string& target);
+    // A tap at a canvas point, press and release a frame apart: a finger that lands wherever it
+    // lands, not on an object's centre.
+    void tapAt(tb::Vec2 point);
+
+    // The hint hands drawn now: a hand picture shown, its image on and not faded out.
+    std::vector<const tb::GameObject*> hintsShown() const;
+    // Where the hand's fingertip is, on the canvas.
+    static tb::Vec2 fingertip(const tb::GameObject& hand);
+    // What a tap at the hand's fingertip would reach through the real hit testing: the object
+    // whose enabled button or drag handler it would press, or nullptr when nothing answers there.
+    const tb::GameObject* pointedAt(const tb::GameObject& hand) const;
 
     // Whether a root object of that name (a particle burst) is alive.
     bool burstShown(const std::string& name) const;
