@@ -6,6 +6,7 @@
 #include <map>
 
 #include "platform/physics/Physics.h"
+#include "toolkit/Hint.h"
 #include "toolkit/ScreenContract.h"
 
 namespace tbtest {
@@ -63,6 +64,8 @@ namespace {
 
 void describe(const tb::GameObject& o, const std::vector<std::string>& ignore, std::string& s) {
     if (std::find(ignore.begin(), ignore.end(), o.name()) != ignore.end()) return;
+    // A hint hand comes and goes with the child's pauses; it is a look, not what the child did.
+    if (o.findComponent<Hint>()) return;
     s += o.name();
     s += o.activeSelf() ? '+' : '-';
     if (const auto* img = o.findComponent<tb::Image>()) s += img->enabled() ? 'i' : 'o';
@@ -225,7 +228,7 @@ std::vector<const tb::GameObject*> LevelPlay::hintsShown() const {
     return hands;
 }
 
-tb::Vec2 LevelPlay::fingertip(const tb::GameObject& hand) {
+tb::Vec2 fingertip(const tb::GameObject& hand) {
     // The fingertip is drawn 10 px in from the picture's top and left edges (of its 120).
     const CanvasBox b = boxOf(hand);
     const float k = (b.right - b.left) / 120;
