@@ -1,6 +1,7 @@
 #include "toolkit/ReadyLook.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "platform/input/InputSystem.h"
 
@@ -30,6 +31,7 @@ void ReadyLook::update() {
     // No swelling while a finger is down: the drag sets the tool's size itself.
     if (!ready_ || swell <= 0 || world().pointer().down()) return;
     const double t = static_cast<double>(frame - readySince_) * tb::kFrameSeconds;
-    const float k = 1 + swell * static_cast<float>(0.5 - 0.5 * std::cos(2 * M_PI * t / period));
+    const float k =
+        1 + swell * static_cast<float>(0.5 - 0.5 * std::cos(2 * std::numbers::pi * t / period));
     tool.transform().localScale = {restScale_.x * k, restScale_.y * k, restScale_.z};
 }

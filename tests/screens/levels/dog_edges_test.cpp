@@ -251,4 +251,28 @@ TEST_F(DogLevel, NoHintPointsAtTheFullBowlOrLiesOverTheCompletionCard) {
     }
 }
 
+// The grooming tools show the chain's order: at each step the one that can be picked up is in
+// full colour and the others rest dimmed, finished ones with their tick; the shovel is always
+// ready. It is the tools' enabled state that says so, as the rows leave it.
+TEST_F(DogLevel, TheToolWhoseTurnItIsLooksReadyAndTheOthersRest) {
+    unlock();
+    const std::vector<std::string> chain = {"tissue", "sponge", "collar", "comb"};
+    const std::vector<std::string> steps = {
+        tbtest::drags("tissue", "nosy", 9), tbtest::drags("sponge", "dirt", 12),
+        "drag collar to tornCollar\n", "drag comb to dirtydog\n"};
+    for (size_t turn = 0; turn <= chain.size(); ++turn) {
+        SCOPED_TRACE(turn < chain.size() ? chain[turn] + "'s turn" : "all groomed");
+        g.step();
+        for (const std::string& t : chain) {
+            const bool ready = enabled(t, "ApplicatorListener");
+            EXPECT_EQ(ready, turn < chain.size() && t == chain[turn]) << t;
+            EXPECT_EQ(alpha(t) == 255, ready) << t << " looks " << (ready ? "resting" : "ready");
+        }
+        EXPECT_EQ(alpha("shovel"), 255);
+        if (turn < chain.size()) {
+            ASSERT_TRUE(play(steps[turn]));
+        }
+    }
+}
+
 }  // namespace
