@@ -112,29 +112,22 @@ bool Hint::showing() const {
 
 namespace {
 
-bool handlesTouches(const tb::GameObject& o) {
-    for (const auto& c : o.components())
-        if (dynamic_cast<const tb::Button*>(c.get()) ||
-            dynamic_cast<const tb::DragHandler*>(c.get()))
-            return true;
-    return false;
-}
-
-// What a pair's `touch` stands for now: the object itself, or, for a group with no button or
-// drag handler of its own, the first of its children that can be touched.
+// What a pair's `touch` stands for now: the object itself, or, when it cannot be touched now
+// (a group, or the open fridge whose button is still off), the first of its children that can.
 const tb::GameObject* touchable(const tb::GameObject* o) {
     if (!o) return nullptr;
-    if (handlesTouches(*o)) return canBeTouchedNow(*o) ? o : nullptr;
+    if (canBeTouchedNow(*o)) return o;
+    if (!o->activeInHierarchy()) return nullptr;
     for (const auto& c : o->children())
         if (canBeTouchedNow(*c)) return c.get();
     return nullptr;
 }
 
-// Whether one of the tool's contact rows would act on `target` (any target will do for
-// something that is not a tool).
+// Whether one of the tool's contact rows would act on `target`: only a tool is dragged, and only
+// to what its rows answer to.
 bool rowsReach(const tb::GameObject& tool, const tb::GameObject& target) {
     auto* listener = tool.findComponent<ApplicatorListener>();
-    if (!listener) return true;
+    if (!listener) return false;
     auto& other = const_cast<tb::GameObject&>(target);
     for (const ToolGroup& group : ApplicatorListener::groups())
         for (const ContactRow& row : group.contact) {
@@ -149,11 +142,12 @@ bool rowsReach(const tb::GameObject& tool, const tb::GameObject& target) {
 }
 
 // What a pair's `to` stands for now: the target itself, or, for a group with no collider of its
-// own (the places of a table, the places of the foods), the first of its children that still
-// takes contacts and that the touched tool's rows act on.
+// own (the places of a table, the places of the foods), the first of its children; either way
+// one that still takes contacts and that the touched tool's rows act on.
 const tb::GameObject* reachable(const tb::GameObject* o, const tb::GameObject& from) {
     if (!o) return nullptr;
-    if (o->findComponent<tb::Collider2D>()) return takesContacts(*o) ? o : nullptr;
+    if (o->findComponent<tb::Collider2D>())
+        return takesContacts(*o) && rowsReach(from, *o) ? o : nullptr;
     if (!o->activeInHierarchy()) return nullptr;
     for (const auto& c : o->children())
         if (takesContacts(*c) && rowsReach(from, *c)) return c.get();

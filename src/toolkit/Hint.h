@@ -7,12 +7,12 @@
 // with to[i] set, "drag touch[i] to to[i]". The hand shows the first pair a child could do now:
 // a tap at the middle of touch[i] would really reach its enabled button or drag handler (it is
 // shown, its picture is on and nothing lies over it), and to[i], if set, is shown and still takes
-// contacts. So the hand follows the state the rules set: a tool that is not enabled yet, a button
-// switched off, a place already filled, or an overlay over everything shows no hint. A group
-// stands for its children: a `touch` with no button or drag handler of its own means the first
-// of its children that can be touched, a `to` with no collider the first that takes contacts
-// and that the touched tool's rows act on (the next free place at the table, the next spot to
-// paint, the shelf place of the food in hand).
+// contacts and is what one of the tool's rows acts on. So the hand follows the state the rules
+// set: a tool that is not enabled yet, a button switched off, a place already filled, or an
+// overlay over everything shows no hint. A group stands for its children: a `touch` that cannot
+// be touched now means the first of its children that can, a `to` with no collider the first
+// child that the tool could go to (the next free place at the table, the next spot to paint, the
+// shelf place of the food in hand).
 //
 // The picture shows only while the pointer is up and after `delay` seconds without any pointer
 // event (counted from when the hint itself was shown), only once one of `once` is shown (when

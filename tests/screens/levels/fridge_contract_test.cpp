@@ -66,8 +66,8 @@ const tbtest::SceneBreak kBreaks[] = {
      "soup covers the middle of opendoor, where the fridge is tapped shut"},
 
     // The garbage and the bin.
-    {"seven_garbage", R"({ "name": "can", "id": "can", "tag": "garbage",)",
-     R"({ "name": "can", "id": "can",)", "the screen has 7 tools tagged \"garbage\", needs 8"},
+    {"seven_garbage", R"({ "name": "can", "tag": "garbage",)", R"({ "name": "can",)",
+     "the screen has 7 tools tagged \"garbage\", needs 8"},
     {"shared_marker", R"("obj": "#in_can")", R"("obj": "#in_peel")",
      "tool can: its obj (dustbin/binFill/in_peel) is another garbage's bin marker too"},
     {"bin_never_shuts", R"("obj2": "#dustbin", "obj3": "#binStar" } ] },
