@@ -11,9 +11,12 @@ for extra in "$@"; do
   case "$extra" in
     --with-display) packages+=(xvfb xauth) ;;
     --with-clang) packages+=(clang) ;;
-    # Building the .deb (dpkg-shlibdeps reads the program's libraries, which needs file) and
-    # checking the desktop entry and AppStream file it ships.
-    --package) packages+=(dpkg-dev file desktop-file-utils appstream) ;;
+    # Building the .deb (dpkg-shlibdeps reads the program's libraries, which needs file; help2man
+    # writes its manual page; it links fonts-dejavu-core's font) and checking it with Debian's
+    # own tools (lintian, the desktop entry's and the AppStream file's validators).
+    --package)
+      packages+=(dpkg-dev file help2man fonts-dejavu-core lintian desktop-file-utils appstream)
+      ;;
     # The browser build (tools/web.sh): the compiler, apt-get source's unpacker and the icons.
     --web) packages+=(emscripten dpkg-dev python3 librsvg2-bin) ;;
     # Playing it in a headless browser (tests/web/run.sh); Debian's nodejs comes without npm.

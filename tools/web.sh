@@ -176,7 +176,7 @@ emcmake cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel 
 cmake --build "$build_dir" -j "${TB_WEB_JOBS:-6}" --target tumblebrook
 
 # --- the page ----------------------------------------------------------------------------------
-build_id="$(python3 tools/web-site.py "$build_dir" web dist/com.wexlorin.Tumblebrook.svg "$site")"
+build_id="$(python3 tools/web-site.py "$build_dir" web dist/com.wexlorin.tumblebrook.svg "$site")"
 
 wasm_bytes=$(stat -c %s "$site/tumblebrook.$build_id.wasm")
 data_bytes=$(stat -c %s "$site/tumblebrook.$build_id.data")
