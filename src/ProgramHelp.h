@@ -13,7 +13,8 @@ inline std::string filesHelp() {
            "  progress and settings  " +
            tb::PrefStore::defaultFile().string() +
            "\n"
-           "                         (the chosen character and the finished levels;\n"
+           "                         (the chosen character, the finished levels and\n"
+           "                         the grown-ups' sound switches;\n"
            "                         under $XDG_DATA_HOME, else ~/.local/share)\n"
            "  caches                 " +
            (cache.empty() ? std::string("none (neither XDG_CACHE_HOME nor HOME is set)")

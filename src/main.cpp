@@ -23,6 +23,7 @@
 #include "platform/render/Render.h"
 #include "platform/script/ScriptFile.h"
 #include "platform/script/ScriptRunner.h"
+#include "shell/GameVersion.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/web/Page.h"
 #endif
@@ -40,7 +41,8 @@ constexpr const char* kUsageHead =
     "  --windowed          a resizable window instead of full screen (for development)\n"
     "  --renderer KIND     software or opengl (default: accelerated where there is one)\n"
     "  --ads demo          show a placeholder advertisement whenever the game asks for one\n"
-    "  --store-host HOST   the app store host of the store links (default: %s)\n"
+    "  --store-host HOST   the host of the store the store links open\n"
+    "                      (%s)\n"
     "  --quit-after SECS   close the window after that much real time (measured runs)\n"
     "  --headless          run without a window or audio device (needs --script)\n"
     "  --script FILE       run a headless script (see docs/scripting.md)\n"
@@ -52,6 +54,7 @@ constexpr const char* kUsageHead =
     "                      first frame's time when the program ends\n"
     "  --check             check every scene file and asset, then exit\n"
     "  --assets DIR        the assets folder (found automatically by default)\n"
+    "  --version           print the game's version\n"
     "  --help              show this help\n";
 
 struct Options {
@@ -71,7 +74,10 @@ struct Options {
 
 std::string usage() {
     char buf[4096];
-    std::snprintf(buf, sizeof buf, kUsageHead, tb::kDefaultStoreHost);
+    const std::string host = *tb::kBuiltInStoreHost
+                                 ? std::string("built in: ") + tb::kBuiltInStoreHost
+                                 : std::string("none built in: without one the links only say so");
+    std::snprintf(buf, sizeof buf, kUsageHead, host.c_str());
     return buf + filesHelp() + exitStatusHelp();
 }
 
@@ -91,6 +97,9 @@ Options parse(int argc, char** argv) {
         };
         if (a == "--help" || a == "-h") {
             std::fputs(usage().c_str(), stdout);
+            std::exit(0);
+        } else if (a == "--version") {
+            std::printf("tumblebrook %s\n", gameVersion());
             std::exit(0);
         } else if (a == "--windowed") {
             o.windowed = true;
@@ -211,6 +220,7 @@ int runWindow(const Options& o, const std::filesystem::path& assets, tb::FrameSt
     so.trace = o.trace;
     so.record = false;  // nothing reads a trace in the window mode; it would only grow
     so.pictureCache = tb::defaultPictureCache();
+    so.seedFromSystem = true;
     tb::Session session(so);
     // Every change is saved as it is made; what a failed save still holds gets one more try.
     const tb::WhenDisplayLost displayLost([&session] {

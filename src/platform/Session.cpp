@@ -2,12 +2,14 @@
 
 #include <SDL.h>
 
+#include <random>
 #include <system_error>
 
 #include "platform/audio/MixerAudio.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/Render.h"
 #include "tween/Motion.h"
+#include "tween/Tween.h"
 
 namespace tb {
 
@@ -65,6 +67,7 @@ Session::Session(SessionOptions options) : options_(std::move(options)) {
     p.ads = &ads_;
     p.templates = templates_.get();
     installMotionSystems(*world_);
+    if (options_.seedFromSystem) tweenSystem(*world_).setSeed(std::random_device{}());
     world_->addSystem(std::make_unique<InputSystem>());
     world_->addSystem(std::make_unique<RenderSystem>(*templates_));
     templates_->setAssetCheck(assetDecodingCheck(options_.assets));
