@@ -182,11 +182,11 @@ TEST_F(Animation, CheckNamesWhatAClipCannotReach) {
     EXPECT_NE(reports[3].find("noSuchMethod"), std::string::npos);
 }
 
-TEST_F(Animation, ReachesUpToParentsAndFromTheTopOfTheTree) {
+TEST_F(Animation, ReachesUpToParentsAndTheirOtherChildren) {
     clip("reach.json", R"({"tracks": [
         {"path": "..", "property": "scale", "keys": [[0, 2]]},
         {"path": "../../shelf/cup", "property": "sprite", "keys": [[0, "art/sparkle.svg"]]},
-        {"path": "/shelf", "property": "active", "keys": [[0, false]]},
+        {"path": "../../shelf", "property": "active", "keys": [[0, false]]},
         {"path": "../../nothing", "property": "scale", "keys": [[0, 3]]}]})");
     auto& room = h->spawn(R"({"name": "room", "children": [
         {"name": "shelf", "children": [

@@ -90,11 +90,9 @@ float lerp(float a, float b, float e) {
 }
 
 // The object a track animates, from the player's own object: "" is the object itself, "a/b" its
-// descendants by name, ".." steps up to a parent and a leading "/" starts from the screen's top.
+// descendants by name and ".." steps up to a parent.
 GameObject* findPath(GameObject& player, const AnimationClip::Track& track) {
     GameObject* o = &player;
-    if (track.path.starts_with('/'))
-        while (o->parent()) o = o->parent();
     for (const std::string& n : track.names) {
         GameObject* next = nullptr;
         if (n == "..")

@@ -9,7 +9,7 @@
 //     "loop": true,           // default false: play once
 //     "tracks": [
 //       { "path": "",          // "" the player's own object, "arm/hand" children by name,
-//                              // "../lid" a sibling, "/oven/door" from the screen's top
+//                              // "../lid" a sibling, "../../oven/door" further away
 //         "property": "position",   // position | rotation | scale | alpha | sprite | active
 //         "ease": "easeInOutQuad",  // between keys; default linear (sprite and active step)
 //         "keys": [[0, [0, 0]], [1, [0, 40]], [2, [0, 0]]] } ],
