@@ -34,7 +34,7 @@ TEST_F(DishLevel, TheRulesNamesAloneWashTheDishesAndTheFifthRinseBringsThePanel)
     EXPECT_EQ(count("cue", "PlaydoneSound"), 1);
     EXPECT_FALSE(water().isEmitting());
     for (tb::GameObject* p : sinkPlates()) EXPECT_FALSE(p->activeSelf());
-    EXPECT_TRUE(shown("cleanPlates"));
+    for (const auto& p : find("rackPlace").children()) EXPECT_TRUE(p->activeSelf());
 }
 
 TEST_F(DishLevel, TheLidComesAtFourItsHintAtFiveAndTheBottleTwoSecondsAfterTheLidLands) {
