@@ -181,3 +181,22 @@ TEST_F(Animation, CheckNamesWhatAClipCannotReach) {
     EXPECT_NE(reports[2].find("art/none.svg"), std::string::npos);
     EXPECT_NE(reports[3].find("noSuchMethod"), std::string::npos);
 }
+
+TEST_F(Animation, ReachesUpToParentsAndTheirOtherChildren) {
+    clip("reach.json", R"({"tracks": [
+        {"path": "..", "property": "scale", "keys": [[0, 2]]},
+        {"path": "../../shelf/cup", "property": "sprite", "keys": [[0, "art/sparkle.svg"]]},
+        {"path": "../../shelf", "property": "active", "keys": [[0, false]]},
+        {"path": "../../nothing", "property": "scale", "keys": [[0, 3]]}]})");
+    auto& room = h->spawn(R"({"name": "room", "children": [
+        {"name": "shelf", "children": [
+            {"name": "cup", "components": [{"type": "Image", "sprite": "art/star.svg"}]}]},
+        {"name": "box", "children": [
+            {"name": "lid", "components": [{"type": "Animator", "clip": "anim/reach.json"}]}]}]})");
+    h->run(0.1);
+    EXPECT_EQ(room.child(1).transform().localScale, (Vec3{2, 2, 2}));
+    EXPECT_EQ(room.child(0).child(0).getComponent<tb::Image>().sprite, "art/sparkle.svg");
+    EXPECT_FALSE(room.child(0).activeSelf());
+    EXPECT_EQ(room.transform().localScale,
+              (Vec3{1, 1, 1}));  // a path that leads nowhere animates nothing
+}

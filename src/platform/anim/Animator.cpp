@@ -89,15 +89,20 @@ float lerp(float a, float b, float e) {
     return e == 1.0f ? b : a + (b - a) * e;
 }
 
-GameObject* findPath(GameObject& root, const std::vector<std::string>& names) {
-    GameObject* o = &root;
-    for (const std::string& n : names) {
+// The object a track animates, from the player's own object: "" is the object itself, "a/b" its
+// descendants by name and ".." steps up to a parent.
+GameObject* findPath(GameObject& player, const AnimationClip::Track& track) {
+    GameObject* o = &player;
+    for (const std::string& n : track.names) {
         GameObject* next = nullptr;
-        for (auto& c : o->children())
-            if (c->name() == n) {
-                next = c.get();
-                break;
-            }
+        if (n == "..")
+            next = o->parent();
+        else
+            for (auto& c : o->children())
+                if (c->name() == n) {
+                    next = c.get();
+                    break;
+                }
         if (!next) return nullptr;
         o = next;
     }
@@ -257,7 +262,7 @@ void Animator::begin(World& world) {
     targets_.assign(n, Ref<GameObject>());
     for (size_t i = 0; i < n; ++i) {
         const AnimationClip::Track& t = clip_->tracks[i];
-        GameObject* target = findPath(gameObject(), t.names);
+        GameObject* target = findPath(gameObject(), t);
         targets_[i] = Ref<GameObject>(target);
         if (!target && log::isVerbose())
             World::reportMissing("animation " + clip,
@@ -396,7 +401,7 @@ void checkAnimator(const Component& c, const std::function<void(std::string)>& r
         return;
     }
     for (const AnimationClip::Track& t : clip->tracks) {
-        GameObject* target = findPath(c.gameObject(), t.names);
+        GameObject* target = findPath(c.gameObject(), t);
         if (!target) {
             report(a.clip + ": no child \"" + t.path + "\"");
             continue;

@@ -60,7 +60,9 @@ const tbtest::SceneBreak kBreaks[] = {
             { "name": "shine", "active": false, "size": [120, 120],
               "components": [ { "type": "Image", "sprite": "art/dishes/shine.svg", "raycastTarget": false },
                               { "type": "Animator", "clip": "anim/dishes_shine.json" },
-                              { "type": "AudioSource", "clip": "sound/dishes_squeak.ogg", "playOnAwake": true } ] } ] },)",
+                              { "type": "AudioSource", "clip": "sound/dishes_squeak.ogg", "playOnAwake": true } ],
+              "children": [
+                { "name": "toRack", "components": [ { "type": "Animator", "clip": "anim/dishes_rack_5.json" } ] } ] } ] },)",
      R"( ] },)", "tool sinkplate#1 (sinkPlates/sinkplate) has 3 children; a row needs a child 3"},
     {"sponge_keeps_plates_elsewhere", R"({ "type": "ApplicatorListener", "obj": "#sinkPlates" },)",
      R"({ "type": "ApplicatorListener", "obj": "#washingPlace" },)",

@@ -33,7 +33,7 @@ const Result kResults[] = {
     {"room", {"binBag", "cleanercloth", "bucket"}},
     {"dog", {"dogSitting", "water", "feedbowl", "kibble"}},
     {"toilet", {"toilet", "cleanWater"}},
-    {"dishes", {"cleanPlates", "sinkWater"}},
+    {"dishes", {"rackPlate1", "rackPlate2", "rackPlate3", "rackPlate4", "rackPlate5", "sinkWater"}},
 };
 
 void PrintTo(const Result& r, std::ostream* os) {
