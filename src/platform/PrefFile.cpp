@@ -4,8 +4,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <limits>
+#include <map>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "platform/Errors.h"
 #include "platform/Files.h"
@@ -15,23 +16,91 @@ namespace tb {
 
 namespace {
 
-// A value the store can hold: a whole number that fits 32 bits. (The JSON parser reads large
-// non-negative numbers as unsigned; reading those as signed would wrap 2^64 - 1 to -1.)
-std::optional<int32_t> wholeNumber(const nlohmann::json& v) {
-    constexpr int64_t lo = std::numeric_limits<int32_t>::min();
-    constexpr int64_t hi = std::numeric_limits<int32_t>::max();
-    if (v.is_number_unsigned()) {
-        const uint64_t u = v.get<uint64_t>();
-        if (u > static_cast<uint64_t>(hi)) return std::nullopt;
-        return static_cast<int32_t>(u);
-    }
-    if (v.is_number_integer()) {
-        const int64_t i = v.get<int64_t>();
-        if (i < lo || i > hi) return std::nullopt;
-        return static_cast<int32_t>(i);
-    }
-    return std::nullopt;
+// A value the store can hold: a whole number that fits 32 bits.
+template <class Number>
+std::optional<int32_t> wholeNumber(Number v) {
+    if (!std::in_range<int32_t>(v)) return std::nullopt;
+    return static_cast<int32_t>(v);
 }
+
+// Reads the text of a save as the parser walks it, keeping what the store can hold: the top level
+// must be an object; each of its values is kept when it is a 32-bit whole number and dropped
+// otherwise, whatever it holds (nothing nested is built, however deep it goes).
+class SaveReader : public nlohmann::json_sax<nlohmann::json> {
+  public:
+    // Where the parser stopped at a number too large even for a double (1e999): the number's end
+    // and text. Any other number that does not fit only costs its key.
+    std::optional<std::pair<size_t, std::string>> overflow;
+
+    SavedValues result() {
+        SavedValues r;
+        if (error_) {
+            r.broken = "it is not valid JSON: " + *error_;
+        } else if (!object_) {
+            r.broken = "it is not a JSON object";
+        } else {
+            for (auto& [key, value] : seen_) {
+                if (value)
+                    r.values.emplace(key, *value);
+                else
+                    r.dropped.push_back(key);
+            }
+        }
+        return r;
+    }
+
+    bool null() override { return value(std::nullopt); }
+    bool boolean(bool) override { return value(std::nullopt); }
+    bool number_integer(number_integer_t v) override { return value(wholeNumber(v)); }
+    bool number_unsigned(number_unsigned_t v) override { return value(wholeNumber(v)); }
+    bool number_float(number_float_t, const string_t&) override { return value(std::nullopt); }
+    bool string(string_t&) override { return value(std::nullopt); }
+    bool binary(binary_t&) override { return value(std::nullopt); }
+    bool start_object(std::size_t) override {
+        if (depth_ == 0) object_ = true;
+        return open();
+    }
+    bool key(string_t& key) override {
+        if (depth_ == 1) key_ = key;
+        return true;
+    }
+    bool end_object() override { return close(); }
+    bool start_array(std::size_t) override { return open(); }
+    bool end_array() override { return close(); }
+    bool parse_error(std::size_t position, const std::string& lastToken,
+                     const nlohmann::detail::exception& e) override {
+        constexpr int kNumberOverflow = 406;
+        if (e.id == kNumberOverflow) {
+            overflow.emplace(position, lastToken);
+        } else {
+            std::string what = e.what();
+            if (auto p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);
+            error_ = what;
+        }
+        return false;
+    }
+
+  private:
+    // A value of a key of the top level: the last one given for a key counts, as in any reader.
+    bool value(std::optional<int32_t> v) {
+        if (depth_ == 1) seen_.insert_or_assign(key_, v);
+        return true;
+    }
+    bool open() {
+        if (depth_ == 1) seen_.insert_or_assign(key_, std::nullopt);
+        ++depth_;
+        return true;
+    }
+    bool close() {
+        --depth_;
+        return true;
+    }
+    size_t depth_ = 0;
+    bool object_ = false;
+    std::string key_;
+    std::map<std::string, std::optional<int32_t>> seen_;
+    std::optional<std::string> error_;
+};
 
 std::string listOfKeys(const std::vector<std::string>& keys) {
     constexpr size_t kShown = 5;
@@ -62,29 +131,35 @@ bool processGone(pid_t pid) {
 }  // namespace
 
 SavedValues parseSavedValues(std::string_view text) {
-    SavedValues r;
-    nlohmann::json j;
-    try {
-        j = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::exception& e) {
-        // A syntax error, or a number too large for a double (1e999), which the parser reports
-        // as another kind of error.
-        std::string what = e.what();
-        if (auto p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);
-        r.broken = "it is not valid JSON: " + what;
-        return r;
+    // The parser stops at a number too large for a double; that number is read again as null
+    // (which drops its key alone, as any other bad value does) and the text parsed once more. A
+    // save has a dozen keys; text with more such numbers than this is not a save.
+    constexpr int kMostOverflows = 16;
+    std::string repaired;
+    std::string_view input = text;
+    for (int overflows = 0;; ++overflows) {
+        SaveReader reader;
+        nlohmann::json::sax_parse(input, &reader);
+        if (!reader.overflow) return reader.result();
+        SavedValues r;
+        const auto& [end, number] = *reader.overflow;
+        if (overflows == kMostOverflows) {
+            r.broken = "it holds more than " + std::to_string(kMostOverflows) +
+                       " numbers too large to read";
+            return r;
+        }
+        if (end < number.size() || input.substr(end - number.size(), number.size()) != number) {
+            r.broken = "it is not valid JSON: a number is too large to read";
+            return r;
+        }
+        if (overflows == 0) repaired.assign(text);
+        // The same length, so every later position in the text stays where it was; a number too
+        // large for a double has at least five characters ("1e309").
+        std::string null = "null";
+        null.resize(number.size(), ' ');
+        repaired.replace(end - number.size(), number.size(), null);
+        input = repaired;
     }
-    if (!j.is_object()) {
-        r.broken = "it is not a JSON object";
-        return r;
-    }
-    for (auto it = j.begin(); it != j.end(); ++it) {
-        if (auto v = wholeNumber(*it))
-            r.values[it.key()] = *v;
-        else
-            r.dropped.push_back(it.key());
-    }
-    return r;
 }
 
 void warnDroppedKeys(const std::string& where, const std::vector<std::string>& dropped) {

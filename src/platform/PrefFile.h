@@ -8,9 +8,9 @@
 //
 // What is found is trusted only as far as it checks out: a file that does not parse, is not an
 // object or is larger than kMaxSaveBytes is renamed aside to `prefs.json.broken` (`.broken2`, ...)
-// and the game starts from nothing; a single value that is not a 32-bit whole number drops that
-// key alone. Something that is not a regular file at the path (a folder, a FIFO, a device) is
-// refused before anything is touched.
+// and the game starts from nothing; a single value that is not a 32-bit whole number (a string, a
+// fraction, a number too large even for a double) drops that key alone. Something that is not a
+// regular file at the path (a folder, a FIFO, a device) is refused before anything is touched.
 #include <chrono>
 #include <filesystem>
 #include <optional>

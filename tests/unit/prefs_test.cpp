@@ -45,8 +45,7 @@ TEST(Prefs, AFileThatIsNotAnObjectOfNumbersIsSetAsideAndTheStoreStartsEmpty) {
     for (const std::string& content :
          {std::string("{not json"), std::string("[1,2]"), std::string("7"),
           std::string("{\"John\": 1} trailing"), std::string(""),
-          // A number too large for a double: the JSON parser throws another kind of error.
-          std::string("{\"John\": 1, \"x\": 1e999}"), tooLarge}) {
+          std::string("{\"John\": 1, \"x\": 1e999"), tooLarge}) {
         SCOPED_TRACE(content.substr(0, 30));
         TempDir dir;
         const auto file = dir / "prefs.json";
@@ -79,6 +78,11 @@ TEST(Prefs, AValueThatIsNotA32BitWholeNumberDropsThatKeyAlone) {
         {"null", false, 0},
         {"[1]", false, 0},
         {"{}", false, 0},
+        // Too large even for a double: the parser stops at these unless told what to do.
+        {"1e999", false, 0},
+        {"-1e999", false, 0},
+        {"1e309", false, 0},
+        {"[1, {\"deep\": [1e999]}]", false, 0},
         {"2147483647", true, 2147483647},
         {"-2147483648", true, -2147483647 - 1},
         {"0", true, 0},
@@ -87,12 +91,14 @@ TEST(Prefs, AValueThatIsNotA32BitWholeNumberDropsThatKeyAlone) {
         SCOPED_TRACE(c.value);
         TempDir dir;
         const auto file = dir / "prefs.json";
-        std::ofstream(file) << "{\"cookingfun\": 1, \"John\": " << c.value << ", \"Jenny\": 1}";
+        std::ofstream(file) << "{\"cookingfun\": 1, \"John\": " << c.value
+                            << ", \"Jenny\": 1, \"dinnerTime\": " << c.value << "}";
         tb::PrefStore store(file);
         EXPECT_EQ(store.getInt("John"), c.reads);
         EXPECT_EQ(store.has("John"), c.kept);
         EXPECT_EQ(store.getInt("cookingfun"), 1) << "one bad key must not cost the others";
         EXPECT_EQ(store.getInt("Jenny"), 1);
+        EXPECT_EQ(store.has("dinnerTime"), c.kept);
         EXPECT_FALSE(present(broken(file)));
         store.setInt("dogFeeding", 1);
         tb::PrefStore again(file);
