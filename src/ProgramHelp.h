@@ -30,7 +30,8 @@ inline std::string exitStatusHelp() {
            "  1        a script line failed, or no window could be opened (another window\n"
            "           already plays the same save, say)\n"
            "  2        bad arguments, or scene data, an asset or the save path that cannot be used\n"
-           "  130, 143 stopped by SIGINT or SIGTERM, with the save intact\n";
+           "  129, 130, 143\n"
+           "           stopped by SIGHUP, SIGINT or SIGTERM, with the save intact\n";
 }
 
 // The one line for a start with nothing to show a window on (an ssh session, a server).

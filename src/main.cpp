@@ -224,8 +224,9 @@ int runWindow(const Options& o, const std::filesystem::path& assets, tb::FrameSt
 }  // namespace
 
 int main(int argc, char** argv) {
-    const Options o = parse(argc, argv);
+    // Before anything else: a signal in the first moments must end the run as any other does.
     tb::installStopSignals();
+    const Options o = parse(argc, argv);
     tb::log::setVerbose(o.verbose);
     registerGameComponents();
     const auto assets = assetsDir(o, argv[0]);
@@ -233,7 +234,10 @@ int main(int argc, char** argv) {
         if (o.check) {
             tb::TemplateLibrary library(assets);
             library.setAssetCheck(tb::assetDecodingCheck(assets));
-            return tb::checkGame(library, std::cout) == 0 ? 0 : 2;
+            const int status = tb::checkGame(library, std::cout) == 0 ? 0 : 2;
+            // A check is over in moments; one asked to stop meanwhile still says it was stopped.
+            if (const int signal = tb::stopSignal()) return tb::stoppedStatus(signal);
+            return status;
         }
 #ifdef __EMSCRIPTEN__
         // In a web page the browser is the window.
