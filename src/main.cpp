@@ -152,6 +152,14 @@ std::filesystem::path assetsDir(const Options& o, const char* program) {
     std::exit(2);
 }
 
+// The end of a run: progress still unsaved gets a last try. Progress lost after all outweighs
+// whatever else the run ends with, so the status says so (as --help has it) and so does a line.
+int withSavedProgress(tb::PrefStore& prefs, int status) {
+    if (prefs.finish()) return status;
+    std::fprintf(stderr, "tumblebrook: progress not saved: %s\n", prefs.problem().c_str());
+    return 2;
+}
+
 int runHeadless(const Options& o, const std::filesystem::path& assets, tb::FrameStats* stats) {
     std::string error;
     auto script = tb::ScriptFile::open(*o.script, error);
@@ -170,7 +178,8 @@ int runHeadless(const Options& o, const std::filesystem::path& assets, tb::Frame
     // The first frame shows the launch screen, so a script starts on the main menu.
     session.world().step();
     if (stats) stats->firstFrame(std::chrono::steady_clock::now() - kStarted);
-    return tb::playScriptFile(runner, *script, *o.script, std::cerr);
+    return withSavedProgress(session.prefs(),
+                             tb::playScriptFile(runner, *script, *o.script, std::cerr));
 }
 
 // The window mode: the fixed 60 Hz clock is stepped from real time, and the frame is drawn once
@@ -218,7 +227,8 @@ int runWindow(const Options& o, const std::filesystem::path& assets, tb::FrameSt
     tb::log::verbose("renderer: " + window->rendererName() + (window->vsync() ? " (vsync)" : ""));
 
     session.loadStartScene();
-    return tb::runWindowLoop(session.world(), *window, started, o.quitAfter, stats);
+    return withSavedProgress(
+        session.prefs(), tb::runWindowLoop(session.world(), *window, started, o.quitAfter, stats));
 }
 
 }  // namespace

@@ -179,46 +179,76 @@ std::string formatSavedValues(const PrefStorage::Values& values) {
 std::optional<files::FileLock> claimSaveForWindow(const std::filesystem::path& file,
                                                   std::string& error, bool& busy) {
     busy = false;
-    if (!files::isRegularOrMissing(file)) {
+    std::error_code ec;
+    const std::filesystem::path at = files::followLinks(file, ec);
+    if (ec) {
+        error = "the save " + file.string() + " cannot be used: " + files::describeError(ec);
+        return std::nullopt;
+    }
+    if (!files::isRegularOrMissing(at)) {
         error = "the save " + file.string() + " is not a file";  // the store says so in full
         return std::nullopt;
     }
-    std::error_code ec;
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-    return files::FileLock::take(file.string() + ".window.lock", std::chrono::milliseconds(0),
-                                 error, &busy);
+    if (at.has_parent_path()) std::filesystem::create_directories(at.parent_path(), ec);
+    return files::FileLock::take(at.string() + ".window.lock", std::chrono::milliseconds(0), error,
+                                 &busy);
 }
 
 PrefFile::PrefFile(std::filesystem::path file) : file_(std::move(file)) {
-    lock_ = file_.string() + ".lock";
-    if (const auto kind = files::kindOf(file_); kind && *kind != "a regular file")
-        throw LoadError("the save file " + file_.string() + " is " + *kind +
-                        ", not a file; give another path with --prefs FILE");
+    const std::string again = "; give another path with --prefs FILE";
+    std::error_code ec;
+    at_ = files::followLinks(file_, ec);
+    if (ec)
+        throw LoadError("the save file " + file_.string() +
+                        " cannot be used: " + files::describeError(ec) + again);
+    if (const auto kind = files::kindOf(at_); kind && *kind != "a regular file")
+        throw LoadError("the save file " + file_.string() + " is " + *kind + ", not a file" +
+                        again);
+}
+
+bool PrefFile::resolve() {
+    std::error_code ec;
+    const std::filesystem::path at = files::followLinks(file_, ec);
+    if (ec) {
+        unsaved(file_.string() + " cannot be written: " + files::describeError(ec));
+        return false;
+    }
+    at_ = at;
+    return true;
+}
+
+std::nullopt_t PrefFile::unsaved(const std::string& why) {
+    problem_ = why;
+    return std::nullopt;
 }
 
 PrefStorage::Values PrefFile::load() {
-    std::string error;
-    bool busy = false;
-    auto lock = files::FileLock::take(lock_, patience_, error, &busy);
-    // Reading needs no lock (saves replace the file whole); only tidying up does.
-    if (lock) removeDeadRunsTemps();
     Values values;
+    if (!resolve()) return values;
+    std::string error;
+    // Reading needs no lock (saves replace the file whole); only tidying up does, and that can
+    // wait for another start when some other copy holds it.
+    if (files::FileLock::take(at_.string() + ".lock", std::chrono::milliseconds(0), error))
+        removeDeadRunsTemps();
     readSaved(values, true);
+    // Said before anything is played, so nobody plays for long believing it is kept.
+    if (const std::error_code ec = files::canMakeFilesIn(at_.parent_path()); ec && !keepOff_)
+        unsaved(at_.string() + " cannot be written: " + files::describeError(ec));
     return values;
 }
 
 PrefFile::Saved PrefFile::readSaved(Values& out, bool atStart) {
     using Outcome = files::ReadResult::Outcome;
     out.clear();
-    const files::ReadResult read = files::readRegularFile(file_, kMaxSaveBytes);
+    const files::ReadResult read = files::readRegularFile(at_, kMaxSaveBytes);
     switch (read.outcome) {
         case Outcome::Missing:
             return Saved::Usable;
         case Outcome::NotAFile: {
             const std::string message =
-                "the save file " + file_.string() + " is not a file (" + read.problem + ")";
+                "the save file " + at_.string() + " is not a file (" + read.problem + ")";
             if (atStart) throw LoadError(message + "; give another path with --prefs FILE");
-            log::warning(message + "; progress is not saved");
+            unsaved(message);
             return Saved::Refused;
         }
         case Outcome::TooLarge:
@@ -229,33 +259,32 @@ PrefFile::Saved PrefFile::readSaved(Values& out, bool atStart) {
     }
     SavedValues parsed = parseSavedValues(read.text);
     if (parsed.broken) return moveAside(*parsed.broken, atStart) ? Saved::SetAside : Saved::Refused;
-    warnDroppedKeys("the save file " + file_.string(), parsed.dropped);
+    warnDroppedKeys("the save file " + at_.string(), parsed.dropped);
     out = std::move(parsed.values);
     return Saved::Usable;
 }
 
 bool PrefFile::moveAside(const std::string& problem, bool atStart) {
-    const std::string head =
-        "the save file " + file_.string() + " cannot be used (" + problem + ")";
+    const std::string head = "the save file " + at_.string() + " cannot be used (" + problem + ")";
     std::error_code ec;
-    std::filesystem::path aside = file_.string() + ".broken";
+    std::filesystem::path aside = at_.string() + ".broken";
     for (int n = 2;
          std::filesystem::symlink_status(aside, ec).type() != std::filesystem::file_type::not_found;
          ++n)
-        aside = file_.string() + ".broken" + std::to_string(n);
+        aside = at_.string() + ".broken" + std::to_string(n);
     // Only a regular file is ever moved (never whatever was swapped in since it was read).
-    if (!files::isRegularOrMissing(file_)) {
+    if (!files::isRegularOrMissing(at_)) {
         ec = std::make_error_code(std::errc::invalid_argument);
     } else {
-        std::filesystem::rename(file_, aside, ec);
+        std::filesystem::rename(at_, aside, ec);
     }
     if (ec) {
         keepOff_ = true;
-        log::warning(head + " and could not be moved aside (" + ec.message() +
-                     "); it is left as it is and this run's progress is not saved");
+        problem_ =
+            head + " and could not be moved aside (" + ec.message() + "), so it is left as it is";
         return false;
     }
-    files::syncFolder(file_.parent_path());
+    files::syncFolder(at_.parent_path());
     setAside_ = aside;
     log::warning(head + "; it was moved to " + aside.string() +
                  (atStart ? " and the game starts with no saved progress"
@@ -264,9 +293,8 @@ bool PrefFile::moveAside(const std::string& problem, bool atStart) {
 }
 
 void PrefFile::removeDeadRunsTemps() const {
-    const std::string prefix = file_.filename().string() + ".tmp";
-    const auto folder =
-        file_.parent_path().empty() ? std::filesystem::path(".") : file_.parent_path();
+    const std::string prefix = at_.filename().string() + ".tmp";
+    const auto folder = at_.parent_path().empty() ? std::filesystem::path(".") : at_.parent_path();
     std::error_code ec;
     for (auto it = std::filesystem::directory_iterator(folder, ec);
          !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
@@ -279,23 +307,25 @@ void PrefFile::removeDeadRunsTemps() const {
     }
 }
 
-std::optional<PrefStorage::Values> PrefFile::save(const Values& changes, const Values& everything) {
+std::optional<PrefStorage::Values> PrefFile::save(const Values& changes, const Values& everything,
+                                                  std::chrono::milliseconds patience) {
     if (keepOff_) return std::nullopt;
+    if (!resolve()) return std::nullopt;
+    const std::string cannot = at_.string() + " cannot be written: ";
     std::error_code ec;
-    if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
+    // A folder that cannot be made says why. Something in the way of it (a link to a folder that
+    // is not there) is left to the write below, whose error says more.
+    if (at_.has_parent_path() && !std::filesystem::create_directories(at_.parent_path(), ec) &&
+        ec && ec != std::errc::file_exists)
+        return unsaved(cannot + files::describeError(ec));
     std::string error;
     bool busy = false;
-    auto lock = files::FileLock::take(lock_, patience_, error, &busy);
-    if (!lock && busy) {
-        log::warning("progress not saved yet: " + error + "; it is saved with the next change");
-        return std::nullopt;
-    }
-    // A lock file that cannot be made (a read-only folder, say) leaves nothing to agree with;
-    // the save below then fails on its own or, if it can write, is still atomic.
-    if (!lock && !warnedUnsaved_) {
-        warnedUnsaved_ = true;
-        log::warning(error + "; saving without it");
-    }
+    const std::string lockFile = at_.string() + ".lock";
+    auto lock = files::FileLock::take(lockFile, patience, error, &busy);
+    if (!lock && busy) return unsaved("another copy of the game holds " + lockFile);
+    // A lock file that cannot be made leaves nothing to agree with; the save below then fails
+    // on its own, saying why, or, if it can write, is still atomic.
+    if (!lock) log::verbose(error);
     Values merged;
     switch (readSaved(merged, false)) {
         case Saved::Usable:
@@ -308,19 +338,16 @@ std::optional<PrefStorage::Values> PrefFile::save(const Values& changes, const V
     }
     for (const auto& [key, value] : changes) merged[key] = value;
 
-    const std::filesystem::path temp = file_.string() + ".tmp" + std::to_string(::getpid());
-    if (!files::writeAndSync(temp, formatSavedValues(merged), error)) {
-        log::warning("could not save progress to " + temp.string() + ": " + error);
-        std::filesystem::remove(temp, ec);
-        return std::nullopt;
-    }
-    std::filesystem::rename(temp, file_, ec);
+    const std::filesystem::path temp = at_.string() + ".tmp" + std::to_string(::getpid());
+    ec = files::writeAndSync(temp, formatSavedValues(merged));
+    if (!ec) std::filesystem::rename(temp, at_, ec);
     if (ec) {
-        log::warning("could not save progress to " + file_.string() + ": " + ec.message());
-        std::filesystem::remove(temp, ec);
-        return std::nullopt;
+        std::error_code ignored;
+        std::filesystem::remove(temp, ignored);
+        return unsaved(cannot + files::describeError(ec));
     }
-    files::syncFolder(file_.parent_path());  // the rename itself must survive a power cut
+    files::syncFolder(at_.parent_path());  // the rename itself must survive a power cut
+    problem_.clear();
     return merged;
 }
 

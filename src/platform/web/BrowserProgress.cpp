@@ -32,17 +32,16 @@ std::optional<PrefStorage::Values> BrowserProgress::readStored() {
 PrefStorage::Values BrowserProgress::load() { return readStored().value_or(Values{}); }
 
 std::optional<PrefStorage::Values> BrowserProgress::save(const Values& changes,
-                                                         const Values& everything) {
+                                                         const Values& everything,
+                                                         std::chrono::milliseconds) {
     Values merged = readStored().value_or(everything);
     for (const auto& [key, value] : changes) merged.insert_or_assign(key, value);
     if (const auto error = bridge::storageWrite(key_, formatSavedValues(merged))) {
-        if (!warned_)
-            log::warning("the browser did not store the progress (" + *error +
-                         "); the game plays on and the last stored progress is kept");
-        warned_ = true;
+        problem_ = "the browser did not store the progress (" + *error +
+                   "), and keeps what it stored before";
         return std::nullopt;
     }
-    warned_ = false;
+    problem_.clear();
     return merged;
 }
 

@@ -18,15 +18,16 @@ class BrowserProgress : public PrefStorage {
     Values load() override;
     // When the browser refuses the write (storage full, private mode, storage blocked), storage
     // keeps the last progress that was saved, the game plays on with what it has in memory (the
-    // store offers the changes again with its next write), and a warning is printed once until
-    // a save works again.
-    std::optional<Values> save(const Values& changes, const Values& everything) override;
+    // store offers the changes again a moment later), and problem() says why.
+    std::optional<Values> save(const Values& changes, const Values& everything,
+                               std::chrono::milliseconds patience) override;
+    std::string problem() const override { return problem_; }
 
   private:
     // What is stored now; nullopt when it cannot be used (then set aside as load() says).
     std::optional<Values> readStored();
     std::string key_;
-    bool warned_ = false;
+    std::string problem_;
 };
 
 }  // namespace tb::web
