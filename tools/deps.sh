@@ -14,8 +14,9 @@ for extra in "$@"; do
     # Building the .deb (dpkg-shlibdeps reads the program's libraries, which needs file) and
     # checking the desktop entry and AppStream file it ships.
     --package) packages+=(dpkg-dev file desktop-file-utils appstream) ;;
-    # The browser build (tools/web.sh): the compiler, apt-get source's unpacker and the icons.
-    --web) packages+=(emscripten dpkg-dev python3 librsvg2-bin) ;;
+    # The browser build (tools/web.sh): the compiler, apt-get source's unpacker, the autotools that
+    # expat's own build starts with, and the icons.
+    --web) packages+=(emscripten dpkg-dev python3 librsvg2-bin autoconf automake libtool) ;;
     # Playing it in a headless browser (tests/web/run.sh); Debian's nodejs comes without npm.
     --browser)
       packages+=(chromium)
