@@ -63,6 +63,16 @@ void PrefStore::saveIfDue() {
     save(std::chrono::milliseconds(0));
 }
 
+void PrefStore::saveNow() {
+    if (!pending_.empty()) save(std::chrono::milliseconds(0));
+}
+
+void PrefStore::reload() {
+    if (!storage_) return;
+    adopt(storage_->load());
+    sayProblem(true);
+}
+
 bool PrefStore::finish() {
     if (!pending_.empty()) save(kPatienceAtEnd);
     if (storage_) sayProblem(true);

@@ -73,6 +73,11 @@ class PrefStore {
 
     // Called every frame: tries again a save that could not be made, a moment after the last try.
     void saveIfDue();
+    // Tries the save now, whenever the last try was (the storage's turn to write has come).
+    void saveNow();
+    // Takes in what is saved now (another copy or tab of the game saved since), keeping this
+    // run's unsaved changes over it.
+    void reload();
     // The end of the run: saves what is still unsaved, waiting a little for a copy holding the
     // save. False when progress is lost after all, or the save could not be used at all; problem()
     // says why.

@@ -133,6 +133,25 @@ TEST(PrefsSharing, ACopyStuckHoldingTheSaveNeverHoldsUpAFrameAndItsSaveLandsOnce
     EXPECT_EQ(tb::PrefStore(file).getInt("John"), 1);
 }
 
+// What a tab of the web page does when another tab stored progress, or when it comes to the front.
+TEST(PrefsSharing, AReloadTakesInWhatAnotherCopySavedAndKeepsWhatThisOneHasNotSavedYet) {
+    TempDir dir;
+    const auto file = dir / "prefs.json";
+    tb::PrefStore here(file);
+    tb::PrefStore(file).setInt("dogFeeding", 1);
+    std::string error;
+    auto stuck =
+        tb::files::FileLock::take(file.string() + ".lock", std::chrono::milliseconds(0), error);
+    ASSERT_TRUE(stuck) << error;
+    here.setInt("John", 1);
+    ASSERT_EQ(here.unsaved(), 1u);
+    EXPECT_EQ(here.getInt("dogFeeding"), 0);
+    here.reload();
+    EXPECT_EQ(here.getInt("dogFeeding"), 1);
+    EXPECT_EQ(here.getInt("John"), 1);
+    EXPECT_EQ(here.unsaved(), 1u);
+}
+
 TEST(PrefsSharing, ASaveBrokenWhileTheGameRanIsSetAsideAndReplacedByWhatTheGameKnows) {
     TempDir dir;
     const auto file = dir / "prefs.json";
