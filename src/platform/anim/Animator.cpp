@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/JsonText.h"
 #include "platform/Registry.h"
 #include "platform/Template.h"
 #include "platform/Ui.h"
@@ -25,9 +26,15 @@ enum Axis : unsigned { X = 1, Y = 2, Z = 4, XYZ = 7 };
     throw LoadError(file + ": " + where + ": " + what);
 }
 
+// lo to hi numbers, each finite as the float it is kept in.
 bool isNumbers(const json& v, size_t lo, size_t hi) {
     return v.is_array() && v.size() >= lo && v.size() <= hi &&
-           std::all_of(v.begin(), v.end(), [](const json& e) { return e.is_number(); });
+           std::all_of(v.begin(), v.end(), [](const json& e) { return fitsFloat(e); });
+}
+
+// A number of the clip that is kept as a float: refused when it is beyond a float's range.
+void checkFloat(const std::string& file, const std::string& where, const json& v) {
+    if (std::string problem = floatProblem(v); !problem.empty()) fail(file, where, problem);
 }
 
 AnimationClip::Property propertyFrom(const std::string& file, const std::string& where,
@@ -64,6 +71,7 @@ unsigned readValue(const std::string& file, const std::string& where, AnimationC
         case P::Rotation:
         case P::Scale:
             if (v.is_number()) {
+                checkFloat(file, where, v);
                 const float f = v.get<float>();
                 if (p == P::Position) fail(file, where, "a position key needs [x, y] or [x, y, z]");
                 if (p == P::Rotation) {
@@ -73,7 +81,10 @@ unsigned readValue(const std::string& file, const std::string& where, AnimationC
                 key.value = {f, f, f};
                 return XYZ;
             }
-            if (!isNumbers(v, 2, 3)) fail(file, where, "expected a number, [x, y] or [x, y, z]");
+            if (!isNumbers(v, 2, 3))
+                fail(file, where,
+                     "expected a number, [x, y] or [x, y, z] (each within 3.4e+38), got " +
+                         quoteJson(v));
             key.value.x = v[0].get<float>();
             key.value.y = v[1].get<float>();
             if (v.size() == 3) {
@@ -109,13 +120,7 @@ GameObject* findPath(GameObject& root, const std::vector<std::string>& names) {
 // ---------------------------------------------------------------- clips
 
 AnimationClip AnimationClip::parse(const std::string& file, const std::string& text) {
-    json j;
-    try {
-        j = json::parse(text, nullptr, true, /*ignore_comments=*/true);
-    } catch (const json::exception& e) {
-        // A syntax error, or a number too large for a double (1e999): both are the file's fault.
-        throw LoadError(file + ": " + e.what());
-    }
+    const json j = parseJsonText(file, text);
     if (!j.is_object()) fail(file, "(clip)", "expected an object");
     for (auto it = j.begin(); it != j.end(); ++it)
         if (it.key() != "length" && it.key() != "loop" && it.key() != "tracks" &&
@@ -152,7 +157,7 @@ AnimationClip AnimationClip::parse(const std::string& file, const std::string& t
             if (t.contains("ease")) {
                 auto e = t["ease"].is_string() ? easeFromName(t["ease"].get<std::string>())
                                                : std::nullopt;
-                if (!e) fail(file, where, "unknown easing " + t["ease"].dump());
+                if (!e) fail(file, where, "unknown easing " + quoteJson(t["ease"]));
                 track.ease = *e;
             }
             if (!t.contains("keys") || !t["keys"].is_array() || t["keys"].empty())
@@ -161,6 +166,7 @@ AnimationClip AnimationClip::parse(const std::string& file, const std::string& t
             for (const json& k : t["keys"]) {
                 if (!k.is_array() || k.size() != 2 || !k[0].is_number() || k[0].get<double>() < 0)
                     fail(file, where, "a key is [time, value] with a time of 0 or more");
+                checkFloat(file, where, k[0]);
                 Key key;
                 key.time = k[0].get<float>();
                 const unsigned a = readValue(file, where, track.property, k[1], key);
@@ -183,6 +189,7 @@ AnimationClip AnimationClip::parse(const std::string& file, const std::string& t
                 e["time"].get<double>() < 0 || !e.contains("call") || !e["call"].is_string() ||
                 e.size() != 2)
                 fail(file, "events", "an event is {\"time\": seconds, \"call\": \"method\"}");
+            checkFloat(file, "events", e["time"]);
             clip.events.push_back({e["time"].get<float>(), e["call"].get<std::string>()});
             last = std::max(last, clip.events.back().time);
         }
@@ -193,6 +200,7 @@ AnimationClip AnimationClip::parse(const std::string& file, const std::string& t
     if (j.contains("length")) {
         if (!j["length"].is_number() || j["length"].get<double>() < 0)
             fail(file, "length", "expected a number of seconds, 0 or more");
+        checkFloat(file, "length", j["length"]);
         clip.length = j["length"].get<float>();
     }
     return clip;
