@@ -3,7 +3,6 @@
 // the decoding checks that stop a load on a broken picture, sound or font.
 #include <SDL.h>
 #include <SDL_image.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -12,6 +11,7 @@
 #include "platform/render/Render.h"
 #include "platform/tween/Tween.h"
 #include "support/Harness.h"
+#include "support/Program.h"
 
 using tbtest::Harness;
 using tbtest::TempDir;
@@ -281,6 +281,8 @@ TEST(DecodingCheck, ABrokenOrMissingAssetNamesTheFileAndTheObject) {
     std::ofstream(dir / "art" / "blank.svg") << R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40"/>)";
     std::ofstream(dir / "art" / "wrapped.svg")
         << R"(<html><svg xmlns="http://www.w3.org/2000/svg" width="9" height="9"><rect width="9" height="9"/></svg></html>)";
+    std::filesystem::create_directories(dir / "anim");
+    std::ofstream(dir / "anim" / "broken.json") << R"({"length": "x")";
     struct Case {
         const char* component;
         const char* file;
@@ -295,6 +297,7 @@ TEST(DecodingCheck, ABrokenOrMissingAssetNamesTheFileAndTheObject) {
         {R"({"type": "Image", "sprite": "art/blank.svg"})", "art/blank.svg"},  // draws nothing
         {R"({"type": "Image", "sprite": "art/wrapped.svg"})", "art/wrapped.svg"},
         {R"({"type": "Text", "text": "x"})", "fonts/default.ttf"},  // the default font is gone
+        {R"({"type": "Animator", "clip": "anim/broken.json"})", "anim/broken.json"},
     };
     Harness h(dir.path());
     int n = 0;
@@ -312,33 +315,30 @@ TEST(DecodingCheck, ABrokenOrMissingAssetNamesTheFileAndTheObject) {
     }
 }
 
+// A broken picture or animation clip of the main menu: --check names it, and a scripted run stops
+// with status 2 naming it instead of playing on without it.
 TEST(DecodingCheck, TheProgramExitsTwoAndCheckReportsIt) {
-    TempDir dir;
-    std::filesystem::copy(tbtest::assetsDir(), dir / "assets",
-                          std::filesystem::copy_options::recursive);
-    // Replace the first picture the main menu names with something that is not a picture.
-    std::ifstream menu(dir / "assets" / "scenes" / "mainMenu.json");
-    std::stringstream text;
-    text << menu.rdbuf();
-    std::smatch m;
-    const std::string menuText = text.str();
-    ASSERT_TRUE(std::regex_search(menuText, m, std::regex(R"re("sprite"\s*:\s*"([^"]+)")re")));
-    const std::string rel = m[1];
-    const std::string victim = (dir / "assets" / rel).string();
-    std::ofstream(victim, std::ios::trunc) << "garbage";
-    const std::string program = TB_TEST_PROGRAM;
-    const std::string assets = (dir / "assets").string();
-    const std::string out = (dir / "out.txt").string();
-    const int check =
-        std::system((program + " --check --assets " + assets + " > " + out + " 2>&1").c_str());
-    EXPECT_EQ(WEXITSTATUS(check), 2);
-    std::ifstream report(out);
-    std::stringstream r;
-    r << report.rdbuf();
-    EXPECT_NE(r.str().find(rel), std::string::npos) << r.str();
-    std::ofstream(dir / "s.txt") << "wait 1\n";
-    const int run = std::system((program + " --headless --assets " + assets + " --script " +
-                                 (dir / "s.txt").string() + " > " + out + " 2>&1")
-                                    .c_str());
-    EXPECT_EQ(WEXITSTATUS(run), 2);
+    for (const char* field : {"sprite", "clip"}) {
+        SCOPED_TRACE(field);
+        TempDir dir;
+        std::filesystem::copy(tbtest::assetsDir(), dir / "assets",
+                              std::filesystem::copy_options::recursive);
+        // Replace the first file the main menu names in this field with garbage.
+        const std::string menuText = tbtest::slurp(dir / "assets" / "scenes" / "mainMenu.json");
+        std::smatch m;
+        std::string pattern = R"re(")re";
+        pattern.append(field).append(R"re("\s*:\s*"([^"]+)")re");
+        ASSERT_TRUE(std::regex_search(menuText, m, std::regex(pattern)));
+        const std::string rel = m[1];
+        std::ofstream(dir / "assets" / rel, std::ios::trunc) << "garbage";
+        const std::string assets = "--assets " + (dir / "assets").string();
+        const auto check = tbtest::runProgram("--check " + assets);
+        EXPECT_EQ(check.status, 2);
+        EXPECT_NE(check.out.find(rel), std::string::npos) << check.out;
+        std::ofstream(dir / "s.txt") << "wait 1\n";
+        const auto run =
+            tbtest::runProgram("--headless " + assets + " --script " + (dir / "s.txt").string());
+        EXPECT_EQ(run.status, 2) << run.err;
+        EXPECT_NE(run.err.find(rel), std::string::npos) << run.err;
+    }
 }

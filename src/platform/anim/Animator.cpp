@@ -208,8 +208,12 @@ AnimationClip AnimationClip::parse(const std::string& file, const std::string& t
 
 const AnimationClip& AnimationClip::load(const TemplateLibrary& library,
                                          const std::string& relativePath) {
+    return loadFile(library.resolve(relativePath), relativePath);
+}
+
+const AnimationClip& AnimationClip::loadFile(const std::filesystem::path& path,
+                                             const std::string& relativePath) {
     static std::map<std::string, std::unique_ptr<AnimationClip>> cache;
-    const auto path = library.resolve(relativePath);
     const std::string key = path.string();
     if (auto it = cache.find(key); it != cache.end()) return *it->second;
     std::ifstream in(path, std::ios::binary);

@@ -17,6 +17,7 @@
 // when the clip first played; rotation is the local Euler z in degrees (or [x, y, z]); scale is
 // the local scale (a number for all three axes, or [x, y] / [x, y, z]); alpha is the image's
 // alpha byte 0..255; sprite is a picture path under assets/; active is true or false.
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -67,6 +68,9 @@ struct AnimationClip {
     // Loads a clip by its path under the assets folder, once per file for the whole run.
     static const AnimationClip& load(const TemplateLibrary& library,
                                      const std::string& relativePath);
+    // The same by the file's path, with `relativePath` the name messages give it.
+    static const AnimationClip& loadFile(const std::filesystem::path& file,
+                                         const std::string& relativePath);
 };
 
 class Animator : public Component {
