@@ -1,5 +1,6 @@
 // Scene data: what loads, and how broken data is reported (one line: file, object, field).
 #include <fstream>
+#include <set>
 
 #include "support/Harness.h"
 #include "support/Probe.h"
@@ -165,6 +166,33 @@ TEST(Templates, ShippedScenesLoadAndPassTheirContracts) {
     tb::TemplateLibrary library(tbtest::assetsDir());
     std::ostringstream out;
     EXPECT_EQ(tb::checkAssets(library, out), 0) << out.str();
+}
+
+// Every file the game ships under assets/ is one that --check reads and decodes: a scene, or an
+// asset that a scene, a clip or the game itself names. (The notes beside them are not assets.)
+TEST(Templates, CheckReadsEveryShippedFile) {
+    registerGameComponents();
+    const std::filesystem::path assets = tbtest::assetsDir();
+    tb::TemplateLibrary library(assets);
+    std::set<std::filesystem::path> read;
+    const auto decoding = tb::assetDecodingCheck(assets);
+    library.setAssetCheck({[&](const std::filesystem::path& file, tb::AssetKind kind) {
+                               read.insert(file.lexically_normal());
+                               decoding.check(file, kind);
+                           },
+                           decoding.prepare});
+    std::ostringstream out;
+    EXPECT_EQ(tb::checkGame(library, out), 0) << out.str();
+    for (const std::string& scene : library.allTemplateFiles())
+        read.insert((assets / scene).lexically_normal());
+    std::vector<std::string> unread;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(assets)) {
+        const std::string name = e.path().filename().string();
+        const bool note = e.path().extension() == ".md" || name.ends_with(".LICENSE.txt");
+        if (e.is_regular_file() && !note && !read.count(e.path().lexically_normal()))
+            unread.push_back(e.path().lexically_relative(assets).generic_string());
+    }
+    EXPECT_TRUE(unread.empty()) << "never checked: " << testing::PrintToString(unread);
 }
 
 // A template named by another is only found when the other loads: it is read, checked and its
