@@ -339,6 +339,8 @@ TEST(DecodingCheck, ABrokenOrMissingAssetNamesTheFileAndTheObject) {
         << R"(<svg xmlns="http://www.w3.org/2000/svg" width="100000000" height="768" viewBox="0 0 1024 768"><rect width="1024" height="768"/></svg>)";
     std::ofstream(dir / "art" / "tallbox.svg")
         << R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 40 3e9"><rect width="40" height="30"/></svg>)";
+    std::ofstream(dir / "art" / "negative.svg")
+        << R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="-5"><rect width="9" height="9"/></svg>)";
     std::ofstream(dir / "art" / "inches.svg")
         << R"(<svg xmlns="http://www.w3.org/2000/svg" width="200in" height="1in"><rect width="9" height="9"/></svg>)";
     std::filesystem::create_directories(dir / "anim");
@@ -360,6 +362,7 @@ TEST(DecodingCheck, ABrokenOrMissingAssetNamesTheFileAndTheObject) {
         {R"({"type": "Image", "sprite": "art/wide.svg"})", "art/wide.svg"},
         {R"({"type": "Image", "sprite": "art/tallbox.svg"})", "art/tallbox.svg"},
         {R"({"type": "Image", "sprite": "art/inches.svg"})", "art/inches.svg"},  // 19200 px
+        {R"({"type": "Image", "sprite": "art/negative.svg"})", "art/negative.svg"},
         {R"({"type": "Animator", "clip": "anim/broken.json"})", "anim/broken.json"},
     };
     Harness h(dir.path());

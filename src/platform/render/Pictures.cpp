@@ -84,17 +84,20 @@ std::unique_ptr<Source> decode(const std::string& bytes, const std::string& name
             s->svgText = bytes;
             return s;
         }
+        // Text that is not a whole <svg> document, or too large a one, is refused before the
+        // rasteriser sees it: its parser would keep a little memory for good on such text, and
+        // draw whatever part of it it understood.
+        if (auto problem = svgStructureProblem(bytes)) {
+            s->error = "the SVG picture \"" + name + "\" is broken (" + *problem + ")";
+            return s;
+        }
         SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-        // Text with no <svg> element at all is refused before the rasteriser sees it (its parser
-        // would keep a little memory for good on such a file). The probe is fitted in 64 x 64, so
-        // that no proportions can make it large.
+        // The probe is fitted in 64 x 64, so that no proportions can make it large.
         SDL_Surface* probe = rw && IMG_isSVG(rw) ? IMG_LoadSizedSVG_RW(rw, 64, 64) : nullptr;
         if (rw && !probe && !IMG_isSVG(rw)) SDL_SetError("no <svg> element");
         if (rw) SDL_RWclose(rw);
         if (!probe || probe->w <= 0 || probe->h <= 0) {
             s->error = "cannot decode the SVG picture \"" + name + "\" (" + SDL_GetError() + ")";
-        } else if (auto problem = svgStructureProblem(bytes)) {
-            s->error = "the SVG picture \"" + name + "\" is broken (" + *problem + ")";
         } else if (!drawsAnything(probe)) {
             s->error = "the SVG picture \"" + name + "\" draws nothing";
         } else {

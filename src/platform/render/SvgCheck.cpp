@@ -3,9 +3,9 @@
 // that calls itself 100000000 pixels wide rasterises as nothing, or as all the memory there is.
 #include <expat.h>
 
+#include <algorithm>
 #include <array>
 #include <climits>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -33,21 +33,21 @@ void XMLCALL onStart(void* data, const XML_Char* name, const XML_Char** attribut
     }
 }
 
-// A length in pixels as the rasteriser reads it (96 to the inch); nothing for one it measures
-// against something else (%, em, ex) or that is not a number.
+// A length in pixels as the rasteriser reads it: a number, then a unit if one follows at once
+// (96 pixels to the inch), anything else after it ignored. Nothing for a length it measures
+// against something else (%, em, ex), or no number at all.
 std::optional<double> pixels(const std::string& text) {
     const char* start = text.c_str();
     char* end = nullptr;
     const double n = std::strtod(start, &end);
     if (end == start) return std::nullopt;
-    std::string unit(end);
-    while (!unit.empty() && unit.back() == ' ') unit.pop_back();
+    const std::string unit(end, std::min<size_t>(2, std::strlen(end)));
+    if (unit.rfind('%', 0) == 0 || unit == "em" || unit == "ex") return std::nullopt;
     static constexpr std::pair<const char*, double> kUnits[] = {
-        {"", 1}, {"px", 1}, {"pt", 96.0 / 72}, {"pc", 16}, {"mm", 96 / 25.4}, {"cm", 96 / 2.54},
-        {"in", 96}};
+        {"pt", 96.0 / 72}, {"pc", 16}, {"mm", 96 / 25.4}, {"cm", 96 / 2.54}, {"in", 96}};
     for (const auto& [name, perUnit] : kUnits)
         if (unit == name) return n * perUnit;
-    return std::nullopt;
+    return n;  // pixels, said or not
 }
 
 // The width and height of a view box "x y width height".
@@ -60,7 +60,8 @@ std::optional<std::array<double, 2>> viewBoxSize(std::string text) {
 }
 
 // The size the picture gives itself, as the rasteriser takes it: its width and height, else its
-// view box's; beyond kLargestSide either way, the picture cannot be drawn.
+// view box's. Below 0 or beyond kLargestSide, the picture cannot be drawn (and the rasteriser,
+// given a negative one, would keep a little memory for good).
 std::optional<std::string> sizeProblem(const Root& root) {
     const auto box = root.viewBox ? viewBoxSize(*root.viewBox) : std::nullopt;
     const auto side = [&](const std::optional<std::string>& given, int index) {
@@ -69,10 +70,10 @@ std::optional<std::string> sizeProblem(const Root& root) {
     const std::pair<std::optional<double>, const char*> sides[] = {{side(root.width, 0), "wide"},
                                                                   {side(root.height, 1), "tall"}};
     for (const auto& [length, says] : sides) {
-        if (!length || !(std::abs(*length) > kLargestSide)) continue;
+        if (!length || (*length >= 0 && *length <= kLargestSide)) continue;
         char text[160];
         std::snprintf(text, sizeof text,
-                      "it is %.10g pixels %s, and the game draws pictures of at most %d a side",
+                      "it is %.10g pixels %s, and the game draws pictures of 0 to %d a side",
                       *length, says, kLargestSide);
         return std::string(text);
     }
