@@ -387,7 +387,8 @@ void AnimatorSystem::animate(World& world) {
         try {
             world.deliverHook(*a, "animation", [&] { a->advance(world); });
         } catch (const LoadError& e) {
-            // A broken clip plays nothing; --check names it.
+            // A clip named by scene data was parsed when its scene loaded; one that game code
+            // sets later and that cannot be read plays nothing.
             log::warning(e.what());
             a->playing_ = false;
         }
