@@ -502,7 +502,8 @@ bool isReadableFile(const std::filesystem::path& file, const std::string& name) 
 
 std::filesystem::path TemplateLibrary::checkAssetPresent(const std::string& relativePath) const {
     auto file = resolve(relativePath);
-    if (!isReadableFile(file, relativePath)) throw LoadError("missing asset \"" + relativePath + "\"");
+    if (!isReadableFile(file, relativePath))
+        throw LoadError("missing asset \"" + relativePath + "\"");
     return file;
 }
 
@@ -584,7 +585,8 @@ void TemplateLibrary::fillFromText(Template& t, const std::string& text) {
     t.content_ = std::move(content);
 }
 
-std::vector<std::string> TemplateLibrary::allTemplateFiles(std::vector<std::string>* problems) const {
+std::vector<std::string> TemplateLibrary::allTemplateFiles(
+    std::vector<std::string>* problems) const {
     namespace fs = std::filesystem;
     std::vector<std::string> files;
     auto say = [&](const fs::path& where, const std::error_code& ec) {

@@ -86,9 +86,8 @@ std::string svgOfSizes(const uint8_t* data, size_t size) {
         if (value.size() > 40) value.resize(40);
         if (!value.empty()) svg += std::string(" ") + name + "=\"" + value + "\"";
     }
-    return svg +
-           R"(><rect x="1" y="1" width="38" height="28" fill="#3b2c35"/>)"
-           R"(<circle cx="20" cy="15" r="9" fill="#ffd35c"/></svg>)";
+    return svg + R"(><rect x="1" y="1" width="38" height="28" fill="#3b2c35"/>)"
+                 R"(<circle cx="20" cy="15" r="9" fill="#ffd35c"/></svg>)";
 }
 
 void rasteriseSizes(const uint8_t* data, size_t size) {

@@ -91,19 +91,18 @@ TEST(ProgramCache, ADamagedEntryIsRebuiltOnTheNextStartUnderAMemoryLimit) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;
-        const std::string env =
-            "SDL_VIDEODRIVER=dummy XDG_CACHE_HOME=" + (dir / "cache").string();
-        const std::string args = "--windowed --quit-after 1 --prefs " + (dir / "prefs.json").string();
+        const std::string env = "SDL_VIDEODRIVER=dummy XDG_CACHE_HOME=" + (dir / "cache").string();
+        const std::string args =
+            "--windowed --quit-after 1 --prefs " + (dir / "prefs.json").string();
         const auto first = runProgram(args, env);
         ASSERT_EQ(first.status, 0) << first.err;
         const fs::path entry = largestEntry(dir / "cache" / "tumblebrook" / "pictures");
         ASSERT_TRUE(readsAsWhole(entry)) << entry;
         c.damage(entry);
         const std::string limit = kAddressSanitizer ? "" : kMemoryLimit;
-        const auto second = runProgram(*c.run ? "--windowed --quit-after 60 --prefs " +
-                                                    (dir / "prefs.json").string()
-                                              : args,
-                                       limit + env + " " + c.run);
+        const auto second = runProgram(
+            *c.run ? "--windowed --quit-after 60 --prefs " + (dir / "prefs.json").string() : args,
+            limit + env + " " + c.run);
         EXPECT_EQ(second.status, c.status) << second.err;
         EXPECT_TRUE(readsAsWhole(entry)) << "rebuilt: " << entry;
     }

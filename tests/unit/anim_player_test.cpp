@@ -182,8 +182,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Numbers kept as floats: finite as written, infinite as a float.
         BadClip{"valueBeyondFloat",
                 R"({"tracks": [{"property": "position", "keys": [[0, [0, 1e39]]]}]})", "1e+39"},
-        BadClip{"scalarBeyondFloat", R"({"tracks": [{"property": "scale", "keys": [[0, -1e300]]}]})",
-                "too large"},
+        BadClip{"scalarBeyondFloat",
+                R"({"tracks": [{"property": "scale", "keys": [[0, -1e300]]}]})", "too large"},
         BadClip{"timeBeyondFloat", R"({"tracks": [{"property": "scale", "keys": [[1e39, 1]]}]})",
                 "too large"},
         BadClip{"lengthBeyondFloat", R"({"length": 1e39})", "too large"},

@@ -160,7 +160,8 @@ TEST_F(DiskCache, ADamagedEntryIsIgnoredAndRebuilt) {
          [](const std::filesystem::path& p) {
              uint64_t content = 0;
              int w = 0, h = 0;
-             ASSERT_EQ(std::sscanf(p.filename().c_str(), "%16" SCNx64 "-%dx%d", &content, &w, &h), 3);
+             ASSERT_EQ(std::sscanf(p.filename().c_str(), "%16" SCNx64 "-%dx%d", &content, &w, &h),
+                       3);
              SDL_Surface* big =
                  SDL_CreateRGBSurfaceWithFormat(0, 2 * w, 2 * h, 32, SDL_PIXELFORMAT_ARGB8888);
              SDL_FillRect(big, nullptr, 0xffffffffu);

@@ -530,8 +530,8 @@ struct Painter::Impl {
                 // enough to cover the rectangle and let the copy shrink the other side. Where
                 // that would be beyond the largest raster, the fitted one is stretched instead.
                 const bool wider = j.raster.width() >= j.askW - 1;
-                pictures::Raster cover = pictures::rasteriseCached(
-                    *j.source, wider ? 0 : j.askW, wider ? j.askH : 0, threads);
+                pictures::Raster cover = pictures::rasteriseCached(*j.source, wider ? 0 : j.askW,
+                                                                   wider ? j.askH : 0, threads);
                 if (!cover.empty()) j.raster = std::move(cover);
             }
             const Drawable& d = *j.d;

@@ -9,8 +9,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <mutex>
@@ -120,8 +120,8 @@ bool writeAtomically(const std::filesystem::path& file, const void* head, size_t
     {
         // A new regular file of our own: whatever already sits at the name (left by a run that
         // stopped, or put there) is not written through.
-        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
-                              0644);
+        const int fd =
+            ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
         if (fd < 0) return false;
         const bool written = writeFully(fd, head, headBytes) && writeFully(fd, body, bodyBytes);
         if (::close(fd) != 0 || !written) {
@@ -210,15 +210,15 @@ std::optional<Entry> find(uint64_t content, int askWidth, int askHeight) {
     // file, of the size its header gives, of pixels the request could have given.
     struct stat st {};
     Header h{};
-    const bool sane =
-        ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-        static_cast<uint64_t>(st.st_size) > sizeof h && readFully(fd, &h, sizeof h) &&
-        std::memcmp(h.magic, kMagic, sizeof kMagic) == 0 && h.content == content &&
-        h.askWidth == askWidth && h.askHeight == askHeight && h.rasteriser == rasteriserVersion() &&
-        pictures::answersRequest(askWidth, askHeight, h.width, h.height) &&
-        h.packedBytes == static_cast<uint64_t>(st.st_size) - sizeof h &&
-        h.packedBytes >= packedRange(h.width, h.height).least &&
-        h.packedBytes <= packedRange(h.width, h.height).most;
+    const bool sane = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                      static_cast<uint64_t>(st.st_size) > sizeof h && readFully(fd, &h, sizeof h) &&
+                      std::memcmp(h.magic, kMagic, sizeof kMagic) == 0 && h.content == content &&
+                      h.askWidth == askWidth && h.askHeight == askHeight &&
+                      h.rasteriser == rasteriserVersion() &&
+                      pictures::answersRequest(askWidth, askHeight, h.width, h.height) &&
+                      h.packedBytes == static_cast<uint64_t>(st.st_size) - sizeof h &&
+                      h.packedBytes >= packedRange(h.width, h.height).least &&
+                      h.packedBytes <= packedRange(h.width, h.height).most;
     Entry e;
     bool whole = sane;
     if (sane) {
@@ -243,7 +243,6 @@ std::optional<Entry> find(uint64_t content, int askWidth, int askHeight) {
     ++gHits;
     return e;
 }
-
 
 bool unpack(const Entry& e, void* pixels, int pitch, int threads) {
     const size_t rowBytes = static_cast<size_t>(e.width) * 4;

@@ -68,7 +68,7 @@ std::optional<std::string> sizeProblem(const Root& root) {
         return given ? pixels(*given) : box ? std::optional<double>((*box)[index]) : std::nullopt;
     };
     const std::pair<std::optional<double>, const char*> sides[] = {{side(root.width, 0), "wide"},
-                                                                  {side(root.height, 1), "tall"}};
+                                                                   {side(root.height, 1), "tall"}};
     for (const auto& [length, says] : sides) {
         if (!length || (*length >= 0 && *length <= kLargestSide)) continue;
         char text[160];
