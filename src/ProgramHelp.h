@@ -27,8 +27,8 @@ inline std::string filesHelp() {
 inline std::string exitStatusHelp() {
     return "exit status:\n"
            "  0        the game was closed, or every script line passed\n"
-           "  1        a script line failed, or no window could be opened (another window\n"
-           "           already plays the same save, say)\n"
+           "  1        a script line failed, no window could be opened (another window\n"
+           "           already plays the same save, say), or the display went away\n"
            "  2        bad arguments, or scene data, an asset or the save path that cannot be used\n"
            "  130, 143 stopped by SIGINT or SIGTERM, with the save intact\n";
 }

@@ -180,17 +180,9 @@ int runWindow(const Options& o, const std::filesystem::path& assets, tb::FrameSt
     std::string error;
     const std::filesystem::path prefsFile =
         o.prefs ? std::filesystem::path(*o.prefs) : tb::PrefStore::defaultFile();
-    // One window per save; the claim is held until the program ends.
-    bool busy = false;
-    const auto claim = tb::claimSaveForWindow(prefsFile, error, busy);
-    if (busy) {
-        std::fprintf(stderr,
-                     "tumblebrook: the game is already open in another window with the save %s\n",
-                     prefsFile.c_str());
-        return 1;
-    }
-    if (!claim) tb::log::verbose(error);
     // The window outlives the session: the session's drawing holds textures of its renderer.
+    // It opens hidden, first, so that nothing is written (not even the claim on the save) on a
+    // machine that cannot show the game at all.
     tb::WindowOptions wo;
     wo.windowed = o.windowed;
     wo.renderer = o.renderer;
@@ -203,6 +195,16 @@ int runWindow(const Options& o, const std::filesystem::path& assets, tb::FrameSt
             std::fprintf(stderr, "tumblebrook: %s\n", failure.message.c_str());
         return 1;
     }
+    // One window per save; the claim is held until the program ends.
+    bool busy = false;
+    const auto claim = tb::claimSaveForWindow(prefsFile, error, busy);
+    if (busy) {
+        std::fprintf(stderr,
+                     "tumblebrook: the game is already open in another window with the save %s\n",
+                     prefsFile.c_str());
+        return 1;
+    }
+    if (!claim) tb::log::verbose(error);
     tb::SessionOptions so;
     so.assets = assets;
     so.prefsFile = prefsFile;
@@ -210,6 +212,11 @@ int runWindow(const Options& o, const std::filesystem::path& assets, tb::FrameSt
     so.record = false;  // nothing reads a trace in the window mode; it would only grow
     so.pictureCache = tb::defaultPictureCache();
     tb::Session session(so);
+    // Every change is saved as it is made; what a failed save still holds gets one more try.
+    const tb::WhenDisplayLost displayLost([&session] {
+        session.prefs().savePending();
+        return session.prefs().unsaved() == 0;
+    });
     session.world().system<tb::RenderSystem>()->attach(window.get());
     session.useDisplay(tb::makeWindowDisplay(*window));
     session.useUrls(std::make_unique<tb::SdlUrlOpener>());

@@ -21,6 +21,10 @@ PrefStore::PrefStore(std::unique_ptr<PrefStorage> storage) : storage_(std::move(
 }
 
 PrefStore::~PrefStore() {
+    savePending();
+}
+
+void PrefStore::savePending() {
     if (storage_ && !pending_.empty()) save();
 }
 

@@ -52,6 +52,8 @@ class PrefStore {
     bool has(std::string_view key) const { return values_.find(key) != values_.end(); }
     // Keys set whose save has not succeeded yet (a full disk, a save held by a stuck copy).
     size_t unsaved() const { return pending_.size(); }
+    // Tries again to save those (the destructor does too).
+    void savePending();
 
     PrefStorage* storage() const { return storage_.get(); }
     // The user's data folder: $XDG_DATA_HOME/tumblebrook or ~/.local/share/tumblebrook.

@@ -13,10 +13,11 @@ const tbtest::SceneBreak kBreaks[] = {
     {"lid_in_place_from_the_start", R"("sprite": "art/dishes/plug_in.svg", "enabled": false)",
      R"("sprite": "art/dishes/plug_in.svg")",
      "sinkLid (sinkLid): its Image must start disabled, a row switches it on"},
-    {"the_lids_place_is_a_tool", R"({ "name": "sinkLid", "pos": [-82, -242], "size": [110, 90],
+    {"the_lids_place_is_a_tool",
+     R"({ "name": "sinkLid", "id": "drain", "pos": [-82, -242], "size": [110, 90],
       "components": [ { "type": "Image", "sprite": "art/dishes/plug_in.svg", "enabled": false, "raycastTarget": false },
                       { "type": "BoxCollider2D", "size": [110, 100] } ] },)",
-     R"({ "name": "sinkLid", "pos": [-82, -242], "size": [110, 100],
+     R"({ "name": "sinkLid", "id": "drain", "pos": [-82, -242], "size": [110, 100],
       "components": [ { "type": "Image", "sprite": "art/dishes/plug_in.svg", "enabled": false, "raycastTarget": false },
                       { "type": "BoxCollider2D", "size": [110, 100] }, { "type": "ApplicatorListener" } ] },)",
      "every object named \"sinkLid\" is a tool; the sinkLid needs a place of that name to go, "
