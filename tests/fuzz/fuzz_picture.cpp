@@ -31,13 +31,21 @@ void require(bool ok, const char* what) {
     }
 }
 
+// A folder of the run's own, removed when the run ends.
 const std::filesystem::path& cacheFolder() {
-    static const std::filesystem::path folder = [] {
-        char name[] = "/tmp/tb-fuzz-picture-XXXXXX";
-        require(mkdtemp(name) != nullptr, "cannot make a cache folder");
-        return std::filesystem::path(name);
-    }();
-    return folder;
+    static const struct Folder {
+        std::filesystem::path path;
+        Folder() {
+            char name[] = "/tmp/tb-fuzz-picture-XXXXXX";
+            require(mkdtemp(name) != nullptr, "cannot make a cache folder");
+            path = name;
+        }
+        ~Folder() {
+            std::error_code ec;
+            std::filesystem::remove_all(path, ec);
+        }
+    } folder;
+    return folder.path;
 }
 
 // The bytes as the entry their own header names (its content and asked size).
