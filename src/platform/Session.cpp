@@ -5,6 +5,7 @@
 #include <random>
 #include <system_error>
 
+#include "platform/anim/Animator.h"
 #include "platform/audio/MixerAudio.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/Render.h"
@@ -13,10 +14,11 @@
 
 namespace tb {
 
-// Pictures, fonts and sounds named by scene data are decoded when their template loads (when its
-// screen is first needed), so a broken file stops the game with its name instead of drawing or
-// sounding wrong later. A template's pictures are decoded side by side first.
-TemplateLibrary::AssetCheck assetDecodingCheck(const std::filesystem::path&) {
+// Pictures, fonts, sounds and animation clips named by scene data are decoded when their
+// template loads (when its screen is first needed), so a broken file stops the game with its name
+// instead of drawing, sounding or moving wrong later. A template's pictures are decoded side by
+// side first.
+TemplateLibrary::AssetCheck assetDecodingCheck(const std::filesystem::path& assets) {
     TemplateLibrary::AssetCheck c;
     c.prepare = [](const std::vector<std::pair<std::filesystem::path, AssetKind>>& files) {
         std::vector<std::filesystem::path> pictures;
@@ -24,7 +26,7 @@ TemplateLibrary::AssetCheck assetDecodingCheck(const std::filesystem::path&) {
             if (kind == AssetKind::Sprite) pictures.push_back(file);
         prewarmPictureChecks(pictures);
     };
-    c.check = [](const std::filesystem::path& file, AssetKind kind) {
+    c.check = [assets](const std::filesystem::path& file, AssetKind kind) {
         switch (kind) {
             case AssetKind::Sprite:
                 checkPictureFile(file);
@@ -36,6 +38,8 @@ TemplateLibrary::AssetCheck assetDecodingCheck(const std::filesystem::path&) {
                 checkSoundFile(file);
                 break;
             case AssetKind::Animation:
+                // Parsed once for the run: the player that starts it later finds it ready.
+                AnimationClip::loadFile(file, file.lexically_relative(assets).generic_string());
                 break;
         }
     };
