@@ -23,6 +23,7 @@
 #include "platform/render/Render.h"
 #include "platform/script/ScriptFile.h"
 #include "platform/script/ScriptRunner.h"
+#include "shell/GameVersion.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/web/Page.h"
 #endif
@@ -40,7 +41,8 @@ constexpr const char* kUsageHead =
     "  --windowed          a resizable window instead of full screen (for development)\n"
     "  --renderer KIND     software or opengl (default: accelerated where there is one)\n"
     "  --ads demo          show a placeholder advertisement whenever the game asks for one\n"
-    "  --store-host HOST   the app store host of the store links (default: %s)\n"
+    "  --store-host HOST   the host of the store the store links open\n"
+    "                      (%s)\n"
     "  --quit-after SECS   close the window after that much real time (measured runs)\n"
     "  --headless          run without a window or audio device (needs --script)\n"
     "  --script FILE       run a headless script (see docs/scripting.md)\n"
@@ -52,6 +54,7 @@ constexpr const char* kUsageHead =
     "                      first frame's time when the program ends\n"
     "  --check             check every scene file and asset, then exit\n"
     "  --assets DIR        the assets folder (found automatically by default)\n"
+    "  --version           print the game's version\n"
     "  --help              show this help\n";
 
 struct Options {
@@ -71,7 +74,10 @@ struct Options {
 
 std::string usage() {
     char buf[4096];
-    std::snprintf(buf, sizeof buf, kUsageHead, tb::kDefaultStoreHost);
+    const std::string host = *tb::kBuiltInStoreHost
+                                 ? std::string("built in: ") + tb::kBuiltInStoreHost
+                                 : std::string("none built in: without one the links only say so");
+    std::snprintf(buf, sizeof buf, kUsageHead, host.c_str());
     return buf + filesHelp() + exitStatusHelp();
 }
 
@@ -91,6 +97,9 @@ Options parse(int argc, char** argv) {
         };
         if (a == "--help" || a == "-h") {
             std::fputs(usage().c_str(), stdout);
+            std::exit(0);
+        } else if (a == "--version") {
+            std::printf("tumblebrook %s\n", gameVersion());
             std::exit(0);
         } else if (a == "--windowed") {
             o.windowed = true;
@@ -189,17 +198,9 @@ int runWindow(const Options& o, const std::filesystem::path& assets, tb::FrameSt
     std::string error;
     const std::filesystem::path prefsFile =
         o.prefs ? std::filesystem::path(*o.prefs) : tb::PrefStore::defaultFile();
-    // One window per save; the claim is held until the program ends.
-    bool busy = false;
-    const auto claim = tb::claimSaveForWindow(prefsFile, error, busy);
-    if (busy) {
-        std::fprintf(stderr,
-                     "tumblebrook: the game is already open in another window with the save %s\n",
-                     prefsFile.c_str());
-        return 1;
-    }
-    if (!claim) tb::log::verbose(error);
     // The window outlives the session: the session's drawing holds textures of its renderer.
+    // It opens hidden, first, so that nothing is written (not even the claim on the save) on a
+    // machine that cannot show the game at all.
     tb::WindowOptions wo;
     wo.windowed = o.windowed;
     wo.renderer = o.renderer;
@@ -212,13 +213,29 @@ int runWindow(const Options& o, const std::filesystem::path& assets, tb::FrameSt
             std::fprintf(stderr, "tumblebrook: %s\n", failure.message.c_str());
         return 1;
     }
+    // One window per save; the claim is held until the program ends.
+    bool busy = false;
+    const auto claim = tb::claimSaveForWindow(prefsFile, error, busy);
+    if (busy) {
+        std::fprintf(stderr,
+                     "tumblebrook: the game is already open in another window with the save %s\n",
+                     prefsFile.c_str());
+        return 1;
+    }
+    if (!claim) tb::log::verbose(error);
     tb::SessionOptions so;
     so.assets = assets;
     so.prefsFile = prefsFile;
     so.trace = o.trace;
     so.record = false;  // nothing reads a trace in the window mode; it would only grow
     so.pictureCache = tb::defaultPictureCache();
+    so.seedFromSystem = true;
     tb::Session session(so);
+    // Every change is saved as it is made; what a failed save still holds gets one more try.
+    const tb::WhenDisplayLost displayLost([&session] {
+        session.prefs().savePending();
+        return session.prefs().unsaved() == 0;
+    });
     session.world().system<tb::RenderSystem>()->attach(window.get());
     session.useDisplay(tb::makeWindowDisplay(*window));
     session.useUrls(std::make_unique<tb::SdlUrlOpener>());

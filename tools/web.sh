@@ -12,11 +12,12 @@ cd "$root"
 
 usage() {
   cat <<'EOF'
-usage: tools/web.sh [--serve] [--port N] [--bind ADDRESS]
+usage: tools/web.sh [--serve] [--port N] [--bind ADDRESS] [--store-host HOST]
   (no option)      build build/web/
   --serve          build, then serve build/web/ over HTTP (default port 8080, all addresses)
   --port N         the port to serve on
   --bind ADDRESS   the address to serve on (127.0.0.1 keeps it to this machine)
+  --store-host HOST  the store the game's store buttons lead to (none by default)
   --help           show this help
 Environment: TB_WEB_JOBS (parallel jobs, default: the number of cores), TB_WEB_PIN (space-separated
 PACKAGE=VERSION: build that source package at that version only, e.g. expat=2.5.0-1+deb12u2).
@@ -26,6 +27,7 @@ EOF
 serve=false
 port=8080
 bind=0.0.0.0
+store_host=""
 while [[ $# -gt 0 ]]; do
   case "$1" in
     --serve) serve=true ;;
@@ -39,6 +41,11 @@ while [[ $# -gt 0 ]]; do
       [[ $# -ge 2 && "$2" =~ ^[0-9a-fA-F.:]+$ ]] ||
         { echo "tools/web.sh: --bind needs an IP address" >&2; usage >&2; exit 2; }
       bind="$2"
+      shift
+      ;;
+    --store-host)
+      [[ $# -ge 2 ]] || { echo "tools/web.sh: --store-host needs a host name" >&2; usage >&2; exit 2; }
+      store_host="$2"
       shift
       ;;
     --help | -h) usage; exit 0 ;;
@@ -213,14 +220,16 @@ if [[ -f "$build_dir/CMakeCache.txt" && "$(cat "$build_dir/.libraries" 2>/dev/nu
 fi
 mkdir -p "$build_dir"
 echo "$prefixes" >"$build_dir/.libraries"
-# Optimised for size: a fifth less to download than -O3, and no slower to a frame here.
+# Optimised for size: a fifth less to download than -O3, and no slower to a frame here. The store
+# host is given every time, so a build without --store-host never keeps an earlier one's.
 emcmake cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
-  -DCMAKE_PREFIX_PATH="$prefixes" -DCMAKE_FIND_ROOT_PATH="$prefixes" >"$build_dir/configure.log" 2>&1 ||
+  -DCMAKE_PREFIX_PATH="$prefixes" -DCMAKE_FIND_ROOT_PATH="$prefixes" -DTB_STORE_HOST="$store_host" \
+  >"$build_dir/configure.log" 2>&1 ||
   { cat "$build_dir/configure.log" >&2; exit 1; }
 cmake --build "$build_dir" -j "$jobs" --target tumblebrook
 
 # --- the page ----------------------------------------------------------------------------------
-build_id="$(python3 tools/web-site.py "$build_dir" web dist/com.wexlorin.Tumblebrook.svg "$site")"
+build_id="$(python3 tools/web-site.py "$build_dir" web dist/com.wexlorin.tumblebrook.svg "$site")"
 
 wasm_bytes=$(stat -c %s "$site/tumblebrook.$build_id.wasm")
 data_bytes=$(stat -c %s "$site/tumblebrook.$build_id.data")

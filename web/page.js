@@ -19,11 +19,12 @@
   }
 
   // --- Back: one history entry per screen depth --------------------------------------------
-  // The main menu is the page's own entry, the selection one above it and a level one above
-  // that. The browser's back button or gesture walks down these entries, and each step down is
+  // The main menu is the page's own entry, the selection (or the parents' corner) one above it
+  // and a level one above that. The browser's back button or gesture walks down these entries, and each step down is
   // the game's back key; at the main menu the next back leaves the page, as it should. When the
   // game goes back by itself (a level's home button) the page walks the history down to match.
-  const depthOf = (screen) => (screen === 'MAINMENU' ? 0 : screen === 'SELECTION' ? 1 : 2);
+  const depthOf = (screen) =>
+    screen === 'MAINMENU' ? 0 : screen === 'SELECTION' || screen === 'PARENTS' ? 1 : 2;
   const depthIn = (state) =>
     state && typeof state.tumblebrook === 'number' ? state.tumblebrook : null;
   let depth = 0;

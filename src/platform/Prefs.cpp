@@ -63,7 +63,7 @@ void PrefStore::saveIfDue() {
     save(std::chrono::milliseconds(0));
 }
 
-void PrefStore::saveNow() {
+void PrefStore::savePending() {
     if (!pending_.empty()) save(std::chrono::milliseconds(0));
 }
 

@@ -70,11 +70,12 @@ class PrefStore {
     bool has(std::string_view key) const { return values_.find(key) != values_.end(); }
     // Keys set whose save has not succeeded yet (a full disk, a save held by a stuck copy).
     size_t unsaved() const { return pending_.size(); }
+    // Tries again to save those now, without waiting, whenever the last try was (the display went
+    // away, the storage's turn to write has come).
+    void savePending();
 
     // Called every frame: tries again a save that could not be made, a moment after the last try.
     void saveIfDue();
-    // Tries the save now, whenever the last try was (the storage's turn to write has come).
-    void saveNow();
     // Takes in what is saved now (another copy or tab of the game saved since), keeping this
     // run's unsaved changes over it.
     void reload();

@@ -151,31 +151,29 @@ TEST(MainMenu, ASecondTapOnTheChosenCharacterRepeatsTheChoiceButLeavesOnce) {
     EXPECT_EQ(g.events("screen"), (std::vector<std::string>{"MAINMENU", "SELECTION"}));
 }
 
-TEST(MainMenu, StoreButtonsOpenTheirSecurePagesAndChangeNothingElse) {
-    const std::pair<const char*, std::string> rows[] = {
-        {"rateButton", "/store/apps/details?id=com.Wexlorin.Tumblebrook"},
-        {"morefunButton", "/store/apps/developer?id=Pomberly"},
-    };
-    for (const auto& [button, page] : rows) {
+// What lies behind the gate is played in menus_gate_test.cpp; here, that the buttons do nothing
+// else to the menu.
+TEST(MainMenu, StoreButtonsPutUpTheGateAndChangeNothingElse) {
+    for (const char* button : {"rateButton", "morefunButton"}) {
         SCOPED_TRACE(button);
         Game g;
         g.boot();
         const int64_t before = g.frame() + 1;
         ASSERT_TRUE(g.play(std::string("tap ") + button + "\nwait 2.5"));
-        EXPECT_EQ(g.eventsFrom(before),
-                  (std::vector<std::string>{std::string("click ") + button,
-                                            "url https://" + tb::storeHost() + page}));
-        EXPECT_TRUE(g.play("expect screen MAINMENU"));
+        EXPECT_EQ(g.eventsFrom(before), (std::vector<std::string>{std::string("click ") + button}));
+        EXPECT_TRUE(g.play("expect screen MAINMENU\nexpect active parentGate"));
         EXPECT_EQ(buttonsEnabled(g), (std::vector<bool>{true, true, true, true}));
     }
 }
 
 TEST(MainMenu, StoreAddressesUseTheHostSetting) {
-    const std::string saved = tb::storeHost();
     ASSERT_TRUE(tb::setStoreHost("store.example.test:8443"));
     EXPECT_EQ(storeAddress(kDeveloperPagePath, kDeveloperPageQuery),
               "https://store.example.test:8443/store/apps/developer?id=Pomberly");
-    ASSERT_TRUE(tb::setStoreHost(saved));
+    tb::useBuiltInStoreHost();
+    if (!*tb::kBuiltInStoreHost) {
+        EXPECT_EQ(storeAddress(kAppPagePath, kAppPageQuery), "") << "no store, no address";
+    }
 }
 
 // What a choice asks of the storage: a single save that holds all four keys, so that another copy

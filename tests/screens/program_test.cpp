@@ -395,6 +395,28 @@ TEST(Program, CheckPassesOnTheShippedAssets) {
     EXPECT_EQ(r.status, 0) << r.out;
 }
 
+// A sound driver named in the environment that cannot start here (no sound card for ALSA, no
+// sound server running, a name SDL does not know, the variable set empty) means silence, never
+// a game that refuses to start.
+TEST(Program, ASoundDriverThatCannotStartMeansSilence) {
+    TempDir dir;
+    const std::string script =
+        writeScript(dir, "wait 1\ntap Jenny\nwait 2.5\nexpect screen SELECTION\n");
+    for (const char* driver : {"alsa", "pulseaudio", "pipewire", "nonexistent", ""}) {
+        SCOPED_TRACE(std::string("SDL_AUDIODRIVER=") + driver);
+        const std::string env = kWithin20s + " env SDL_AUDIODRIVER='" + driver + "'";
+        const auto check = runProgram("--check", env);
+        EXPECT_EQ(check.status, 0) << check.out << check.err;
+        EXPECT_NE(check.out.find(" 0 problems"), std::string::npos) << check.out;
+        const auto headless = runProgram("--headless --script " + script, env);
+        EXPECT_EQ(headless.status, 0) << headless.err;
+        const auto window =
+            runProgram("--windowed --quit-after 1 --prefs " + (dir / "prefs.json").string(),
+                       env + " " + kNoDisplay);
+        EXPECT_EQ(window.status, 0) << window.err;
+    }
+}
+
 // --stats: at exit, the first frame's time and the frame-time percentiles of every frame run.
 TEST(Program, StatsReportTheFirstFrameAndFrameTimesAtExit) {
     TempDir dir;

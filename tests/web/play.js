@@ -275,7 +275,7 @@ function makeNextBuild(from) {
   const build = 'next' + Date.now();
   const folder = path.join(scratch, 'site');
   execFileSync('python3', [path.join(root, 'tools', 'web-site.py'), program, path.join(root, 'web'),
-    path.join(root, 'dist', 'com.wexlorin.Tumblebrook.svg'), folder, '--build-id', build],
+    path.join(root, 'dist', 'com.wexlorin.tumblebrook.svg'), folder, '--build-id', build],
   { stdio: ['ignore', 'ignore', 'inherit'] });
   return { folder, build, scratch };
 }

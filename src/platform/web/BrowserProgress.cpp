@@ -73,7 +73,7 @@ std::optional<std::string> BrowserProgress::takeTurn(PrefStore& store,
     inTurn_ = true;
     last_ = std::move(last);
     written_.reset();
-    store.saveNow();
+    store.savePending();
     inTurn_ = false;
     last_.reset();
     return std::move(written_);

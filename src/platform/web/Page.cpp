@@ -97,6 +97,7 @@ int runPage(const std::filesystem::path& assets) {
     so.prefsStorage = [] { return std::make_unique<BrowserProgress>(kProgressKey); };
     so.trace = true;
     so.record = false;
+    so.seedFromSystem = true;
     run->session = std::make_unique<Session>(so);
     Session& session = *run->session;
     Trace::global().setSink(traceLine);
