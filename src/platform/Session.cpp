@@ -14,6 +14,19 @@
 
 namespace tb {
 
+namespace {
+
+// A save that could not be made when its change was (another copy held the save, the disk was
+// full) is tried again from the frame loop, so it lands moments after the way is clear.
+class SavingLater : public System {
+  public:
+    void animate(World& world) override {
+        if (world.platform().prefs) world.platform().prefs->saveIfDue();
+    }
+};
+
+}  // namespace
+
 // Pictures, fonts, sounds and animation clips named by scene data are decoded when their
 // template loads (when its screen is first needed), so a broken file stops the game with its name
 // instead of drawing, sounding or moving wrong later. A template's pictures are decoded side by
@@ -74,6 +87,7 @@ Session::Session(SessionOptions options) : options_(std::move(options)) {
     if (options_.seedFromSystem) tweenSystem(*world_).setSeed(std::random_device{}());
     world_->addSystem(std::make_unique<InputSystem>());
     world_->addSystem(std::make_unique<RenderSystem>(*templates_));
+    world_->addSystem(std::make_unique<SavingLater>());
     templates_->setAssetCheck(assetDecodingCheck(options_.assets));
 }
 
