@@ -161,6 +161,14 @@ std::filesystem::path assetsDir(const Options& o, const char* program) {
     std::exit(2);
 }
 
+// The end of a run: progress still unsaved gets a last try. Progress lost after all outweighs
+// whatever else the run ends with, so the status says so (as --help has it) and so does a line.
+int withSavedProgress(tb::PrefStore& prefs, int status) {
+    if (prefs.finish()) return status;
+    std::fprintf(stderr, "tumblebrook: progress not saved: %s\n", prefs.problem().c_str());
+    return 2;
+}
+
 int runHeadless(const Options& o, const std::filesystem::path& assets, tb::FrameStats* stats) {
     std::string error;
     auto script = tb::ScriptFile::open(*o.script, error);
@@ -179,7 +187,8 @@ int runHeadless(const Options& o, const std::filesystem::path& assets, tb::Frame
     // The first frame shows the launch screen, so a script starts on the main menu.
     session.world().step();
     if (stats) stats->firstFrame(std::chrono::steady_clock::now() - kStarted);
-    return tb::playScriptFile(runner, *script, *o.script, std::cerr);
+    return withSavedProgress(session.prefs(),
+                             tb::playScriptFile(runner, *script, *o.script, std::cerr));
 }
 
 // The window mode: the fixed 60 Hz clock is stepped from real time, and the frame is drawn once
@@ -235,14 +244,16 @@ int runWindow(const Options& o, const std::filesystem::path& assets, tb::FrameSt
     tb::log::verbose("renderer: " + window->rendererName() + (window->vsync() ? " (vsync)" : ""));
 
     session.loadStartScene();
-    return tb::runWindowLoop(session.world(), *window, started, o.quitAfter, stats);
+    return withSavedProgress(
+        session.prefs(), tb::runWindowLoop(session.world(), *window, started, o.quitAfter, stats));
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const Options o = parse(argc, argv);
+    // Before anything else: a signal in the first moments must end the run as any other does.
     tb::installStopSignals();
+    const Options o = parse(argc, argv);
     tb::log::setVerbose(o.verbose);
     registerGameComponents();
     const auto assets = assetsDir(o, argv[0]);
@@ -250,7 +261,10 @@ int main(int argc, char** argv) {
         if (o.check) {
             tb::TemplateLibrary library(assets);
             library.setAssetCheck(tb::assetDecodingCheck(assets));
-            return tb::checkGame(library, std::cout) == 0 ? 0 : 2;
+            const int status = tb::checkGame(library, std::cout) == 0 ? 0 : 2;
+            // A check is over in moments; one asked to stop meanwhile still says it was stopped.
+            if (const int signal = tb::stopSignal()) return tb::stoppedStatus(signal);
+            return status;
         }
 #ifdef __EMSCRIPTEN__
         // In a web page the browser is the window.

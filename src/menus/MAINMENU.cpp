@@ -54,10 +54,12 @@ void MAINMENU::choose(size_t i) {
     if (!family) throw tb::MissingReference("the characters have no parent to animate them");
     enableAnimator(*family, false);
     for (size_t other : row.disabled) enableButton(item(character, other), false);
-    tb::PrefStore& prefs = world().prefs();
-    prefs.setInt(row.name, 1);
+    // One change: a copy of the game choosing at the same moment must never see the new key
+    // without the others cleared (it would clear the new one in its turn, leaving no one chosen).
+    std::vector<std::pair<std::string, int32_t>> choice{{row.name, 1}};
     for (const CharacterChoice& otherRow : kCharacterChoices)
-        if (&otherRow != &row) prefs.setInt(otherRow.name, 0);
+        if (&otherRow != &row) choice.emplace_back(otherRow.name, 0);
+    world().prefs().setInts(choice);
     if (row.adRequest) world().ads().requestFixed();
     startRoutine(loadlevel());
 }

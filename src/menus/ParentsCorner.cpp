@@ -1,6 +1,8 @@
 #include "menus/ParentsCorner.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "menus/MAINMENU.h"
 #include "menus/SelectionScript.h"
@@ -65,8 +67,10 @@ void ParentsCorner::onStartAfresh() {
 void ParentsCorner::onConfirmAfresh() {
     // Only while the question is up: the second "yes" must follow the first.
     if (!confirmPanel->activeInHierarchy()) return;
-    tb::PrefStore& prefs = world().prefs();
-    for (const char* key : progressKeys()) prefs.setInt(key, 0);
+    // One change, so a copy of the game saving at the same moment never sees half of it.
+    std::vector<std::pair<std::string, int32_t>> cleared;
+    for (const char* key : progressKeys()) cleared.emplace_back(key, 0);
+    world().prefs().setInts(cleared);
     confirmPanel->setActive(false);
     afreshNote->setActive(true);
 }

@@ -21,6 +21,7 @@
 // A track may reach past the player's own children, so a clip that starts when its object is
 // shown can change a picture elsewhere on the screen at that very moment; the objects are looked
 // up when the clip starts.
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -71,6 +72,9 @@ struct AnimationClip {
     // Loads a clip by its path under the assets folder, once per file for the whole run.
     static const AnimationClip& load(const TemplateLibrary& library,
                                      const std::string& relativePath);
+    // The same by the file's path, with `relativePath` the name messages give it.
+    static const AnimationClip& loadFile(const std::filesystem::path& file,
+                                         const std::string& relativePath);
 };
 
 class Animator : public Component {
