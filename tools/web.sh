@@ -12,18 +12,22 @@ cd "$root"
 
 usage() {
   cat <<'EOF'
-usage: tools/web.sh [--serve] [--port N] [--bind ADDRESS]
+usage: tools/web.sh [--serve] [--port N] [--bind ADDRESS] [--store-host HOST]
   (no option)      build build/web/
   --serve          build, then serve build/web/ over HTTP (default port 8080, all addresses)
   --port N         the port to serve on
   --bind ADDRESS   the address to serve on (127.0.0.1 keeps it to this machine)
+  --store-host HOST  the store the game's store buttons lead to (none by default)
   --help           show this help
+Environment: TB_WEB_JOBS (parallel jobs, default: the number of cores), TB_WEB_PIN (space-separated
+PACKAGE=VERSION: build that source package at that version only, e.g. expat=2.5.0-1+deb12u2).
 EOF
 }
 
 serve=false
 port=8080
 bind=0.0.0.0
+store_host=""
 while [[ $# -gt 0 ]]; do
   case "$1" in
     --serve) serve=true ;;
@@ -37,6 +41,11 @@ while [[ $# -gt 0 ]]; do
       [[ $# -ge 2 && "$2" =~ ^[0-9a-fA-F.:]+$ ]] ||
         { echo "tools/web.sh: --bind needs an IP address" >&2; usage >&2; exit 2; }
       bind="$2"
+      shift
+      ;;
+    --store-host)
+      [[ $# -ge 2 ]] || { echo "tools/web.sh: --store-host needs a host name" >&2; usage >&2; exit 2; }
+      store_host="$2"
       shift
       ;;
     --help | -h) usage; exit 0 ;;
@@ -76,7 +85,6 @@ export EM_CONFIG="$em_dir/config"
 # --- the libraries, from Debian's source packages ----------------------------------------------
 # apt-get source needs a deb-src entry; one is added for the suites already in use.
 src_list=/etc/apt/sources.list.d/tumblebrook-web-src.list
-sources=(libsdl2 libsdl2-image libsdl2-mixer libsdl2-ttf freetype zlib box2d expat)
 source_versions() { # every version of a source package apt knows, newest first (Debian's order)
   local -a vs
   local i j t
@@ -109,65 +117,119 @@ if [[ -z "$(source_versions libsdl2)" ]]; then
   apt-get -o DPkg::Lock::Timeout=600 update -qq
 fi
 # The sources are kept (as apt fetched them, checked against the archive's sums) in the cache,
-# so a later build needs no download. The newest version that the archive can hand out is
-# taken: a mirror may list a security update whose source it does not carry.
+# so a later build needs no download.
 sources_dir="$cache_root/sources"
 mkdir -p "$sources_dir"
 chmod 0777 "$sources_dir" 2>/dev/null || true  # apt downloads as its own user where it can
-fetch_source() { # PACKAGE -> the version kept in $sources_dir
-  local v
-  for v in $(source_versions "$1"); do
-    if [[ -f "$sources_dir/$1_${v#*:}.dsc" ]] ||
-      (cd "$sources_dir" && apt-get source --download-only -qq "$1=$v" >/dev/null 2>&1); then
-      echo "$v"
+fetch_source() { # PACKAGE VERSION -> its .dsc in $sources_dir, fetched once
+  local dsc="$sources_dir/$1_${2#*:}.dsc"
+  [[ -f "$dsc" ]] || (cd "$sources_dir" && apt-get source --download-only -qq "$1=$2" >/dev/null 2>&1) ||
+    return 1
+  [[ -f "$dsc" ]] && echo "$dsc"
+}
+
+# Each library is built once into a folder of its own, named by what went into it: the
+# emscripten version, the recipe, the source package's version and the folders of the libraries
+# it builds against. The newest version the archive offers is tried first; one that cannot be
+# fetched (a mirror may list a security update whose source it does not carry) or does not build
+# is said in one line, and the next version is tried. A version that did not build is remembered
+# under the same name, so later builds go straight to the one that does.
+recipe="$(sha256sum tools/web-libs.sh | cut -c1-16)"
+jobs="${TB_WEB_JOBS:-$(nproc)}"
+export TB_WEB_JOBS="$jobs"
+declare -A built # library -> its folder
+build_library() { # LIBRARY PACKAGE DEPENDENCY-LIBRARY...
+  local library="$1" package="$2"
+  shift 2
+  local -a dep_dirs=()
+  local d v dsc key dir why failed=""
+  for d in "$@"; do dep_dirs+=("${built[$d]}"); done
+  local versions pin
+  versions="$(source_versions "$package")"
+  for pin in ${TB_WEB_PIN:-}; do
+    [[ "${pin%%=*}" == "$package" ]] && versions="${pin#*=}"
+  done
+  [[ -n "$versions" ]] || { echo "tools/web.sh: the archive offers no source package $package" >&2; exit 1; }
+  for v in $versions; do
+    key="$(printf '%s\n' "emscripten=$em_version" "recipe=$recipe" "$package=$v" "${dep_dirs[@]}" |
+      sha256sum | cut -c1-16)"
+    dir="$cache_root/lib-$library-${v#*:}-$key"
+    if [[ ! -f "$dir/.complete" && ! -f "$dir.failed" ]]; then
+      if ! dsc="$(fetch_source "$package" "$v")"; then
+        failed+="$v cannot be fetched; "
+        continue
+      fi
+      echo "web libraries: building $library from $package $v" >&2
+      rm -rf "$dir"
+      if why="$(bash tools/web-libs.sh "$library" "$dsc" "$dir" "${dep_dirs[@]}")"; then
+        touch "$dir/.complete"
+      else
+        rm -rf "$dir"
+        printf '%s\n' "${why:-error: (no message)}" >"$dir.failed"
+      fi
+    fi
+    if [[ -f "$dir/.complete" ]]; then
+      [[ -z "$failed" ]] || echo "web libraries: $package $v used, an older version: ${failed%; }" >&2
+      built[$library]="$dir"
+      pinned+=("$package=$v")
       return 0
     fi
+    why="$(cat "$dir.failed")"
+    failed+="$v does not build: ${why#error: } (kept in $dir.failed: delete it to try again); "
   done
-  return 1
+  echo "tools/web.sh: no version of the source package $package builds:" >&2
+  printf '%s' "$failed" | sed 's/; /\n/g' | sed 's/^/  /' >&2
+  echo >&2
+  exit 1
 }
 pinned=()
-for s in "${sources[@]}"; do
-  v="$(fetch_source "$s")" || { echo "tools/web.sh: cannot fetch the source package $s" >&2; exit 1; }
-  pinned+=("$s=$v")
+# One build of the libraries at a time on this machine; the lock goes with the process.
+exec 9>"$cache_root/.libs.lock"
+flock 9
+build_library SDL2 libsdl2
+build_library SDL2_image libsdl2-image SDL2
+build_library SDL2_mixer libsdl2-mixer SDL2
+build_library zlib zlib
+build_library freetype freetype zlib
+build_library SDL2_ttf libsdl2-ttf SDL2 freetype zlib
+build_library box2d box2d
+build_library expat expat
+headers_key="$(for pkg in nlohmann-json3-dev libtweeny-dev; do
+  echo "$pkg=$(dpkg-query -W -f='${Version}' "$pkg")"
+done | sha256sum | cut -c1-16)"
+headers="$cache_root/headers-$headers_key"
+if [[ ! -f "$headers/.complete" ]]; then
+  rm -rf "$headers"
+  bash tools/web-libs.sh headers "$headers"
+  touch "$headers/.complete"
+fi
+flock -u 9
+exec 9>&-
+prefixes="$headers"
+for library in SDL2 SDL2_image SDL2_mixer zlib freetype SDL2_ttf box2d expat; do
+  prefixes+=";${built[$library]}"
 done
-key_text="emscripten=$em_version ${pinned[*]}"
-for pkg in nlohmann-json3-dev libtweeny-dev; do
-  key_text+=" $pkg=$(dpkg-query -W -f='${Version}' "$pkg")"
-done
-key_text+=" recipe=$(sha256sum tools/web-libs.sh | cut -c1-16)"
-key="$(printf '%s' "$key_text" | sha256sum | cut -c1-16)"
-prefix="$cache_root/libs-$key"
-(
-  flock 9
-  if [[ ! -f "$prefix/.complete" ]]; then
-    echo "web libraries: building once for $key_text" >&2
-    # Built in place (CMake files may name the prefix); the mark is written last, so a build
-    # that was cut short is made again.
-    rm -rf "$prefix"
-    bash tools/web-libs.sh "$prefix" "$sources_dir" "${pinned[@]}"
-    printf '%s\n' "$key_text" >"$prefix/.complete"
-  fi
-) 9>"$cache_root/.libs.lock"
-
-echo "web libraries: $prefix" >&2
+echo "web libraries: ${pinned[*]}" >&2
 
 # --- the game ----------------------------------------------------------------------------------
 build_dir="$root/build/web-cmake"
 site="$root/build/web"
 # A build folder made against other libraries starts afresh: CMake remembers where it found them.
-if [[ -f "$build_dir/CMakeCache.txt" && "$(cat "$build_dir/.libraries" 2>/dev/null)" != "$prefix" ]]; then
+if [[ -f "$build_dir/CMakeCache.txt" && "$(cat "$build_dir/.libraries" 2>/dev/null)" != "$prefixes" ]]; then
   rm -rf "$build_dir"
 fi
 mkdir -p "$build_dir"
-echo "$prefix" >"$build_dir/.libraries"
-# Optimised for size: a fifth less to download than -O3, and no slower to a frame here.
+echo "$prefixes" >"$build_dir/.libraries"
+# Optimised for size: a fifth less to download than -O3, and no slower to a frame here. The store
+# host is given every time, so a build without --store-host never keeps an earlier one's.
 emcmake cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
-  -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" >"$build_dir/configure.log" 2>&1 ||
+  -DCMAKE_PREFIX_PATH="$prefixes" -DCMAKE_FIND_ROOT_PATH="$prefixes" -DTB_STORE_HOST="$store_host" \
+  >"$build_dir/configure.log" 2>&1 ||
   { cat "$build_dir/configure.log" >&2; exit 1; }
-cmake --build "$build_dir" -j "${TB_WEB_JOBS:-6}" --target tumblebrook
+cmake --build "$build_dir" -j "$jobs" --target tumblebrook
 
 # --- the page ----------------------------------------------------------------------------------
-build_id="$(python3 tools/web-site.py "$build_dir" web dist/com.wexlorin.Tumblebrook.svg "$site")"
+build_id="$(python3 tools/web-site.py "$build_dir" web dist/com.wexlorin.tumblebrook.svg "$site")"
 
 wasm_bytes=$(stat -c %s "$site/tumblebrook.$build_id.wasm")
 data_bytes=$(stat -c %s "$site/tumblebrook.$build_id.data")

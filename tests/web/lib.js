@@ -14,6 +14,24 @@ const chromium = process.env.TB_CHROMIUM || '/usr/bin/chromium';
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
+// The checks of a test, one line each: `ok` with the time it took, or `FAIL` and the error.
+class Checks {
+  constructor() {
+    this.passed = 0;
+    this.run = async (what, body) => {
+      const started = Date.now();
+      try {
+        await body();
+      } catch (e) {
+        console.log(`FAIL ${what}`);
+        throw e;
+      }
+      ++this.passed;
+      console.log(`ok   ${what} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
+    };
+  }
+}
+
 // A fresh profile every time: no service worker, storage or cache from an earlier run.
 async function launchChromium() {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tumblebrook-chromium-'));
@@ -31,6 +49,8 @@ async function launchChromium() {
   const browser = await puppeteer.launch({
     executablePath: chromium,
     headless: true,
+    // Driven over a pipe: no port of its own.
+    pipe: true,
     args,
   });
   browser.profile = profile;
@@ -42,8 +62,9 @@ async function launchChromium() {
   return browser;
 }
 
-// Serves a folder with the game's own server on 127.0.0.1; resolves once it listens.
-function serve(folder, port = 0) {
+// Serves a folder with the game's own server on 127.0.0.1; resolves once it listens. The port is
+// any free one unless given (or set in TB_WEB_PORT, for a machine that keeps to a range of ports).
+function serve(folder, port = Number(process.env.TB_WEB_PORT) || 0) {
   return new Promise((resolve, reject) => {
     const server = spawn(
       'python3',
@@ -286,4 +307,4 @@ class Game {
   }
 }
 
-module.exports = { Game, launchChromium, root, serve, sleep };
+module.exports = { Checks, Game, launchChromium, root, serve, sleep };

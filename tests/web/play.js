@@ -12,7 +12,7 @@ const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const { Game, launchChromium, root, serve, sleep } = require('./lib');
+const { Checks, Game, launchChromium, root, serve, sleep } = require('./lib');
 
 const site = path.resolve(process.argv[2] || 'build/web');
 const report = path.resolve(process.argv[3] || 'build/web-report');
@@ -22,18 +22,8 @@ fs.mkdirSync(report, { recursive: true });
 const tabletHighDensity = { width: 1180, height: 820, deviceScaleFactor: 2 };
 const tabletPlain = { width: 1024, height: 700, deviceScaleFactor: 1 };
 
-let checks = 0;
-async function check(what, body) {
-  const started = Date.now();
-  try {
-    await body();
-  } catch (e) {
-    console.log(`FAIL ${what}`);
-    throw e;
-  }
-  ++checks;
-  console.log(`ok   ${what} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
-}
+const checks = new Checks();
+const check = checks.run;
 
 // From the selection: opens a level by its button and leaves it by the home button, which
 // marks it finished.
@@ -269,7 +259,7 @@ async function main() {
     await browser.close();
     await server.stop();
   }
-  console.log(`${checks} checks passed`);
+  console.log(`${checks.passed} checks passed`);
 }
 
 // The next build of the same program: the site made again from the files of this one under
@@ -285,7 +275,7 @@ function makeNextBuild(from) {
   const build = 'next' + Date.now();
   const folder = path.join(scratch, 'site');
   execFileSync('python3', [path.join(root, 'tools', 'web-site.py'), program, path.join(root, 'web'),
-    path.join(root, 'dist', 'com.wexlorin.Tumblebrook.svg'), folder, '--build-id', build],
+    path.join(root, 'dist', 'com.wexlorin.tumblebrook.svg'), folder, '--build-id', build],
   { stdio: ['ignore', 'ignore', 'inherit'] });
   return { folder, build, scratch };
 }

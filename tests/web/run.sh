@@ -39,4 +39,5 @@ export NODE_PATH="$modules/node_modules"
 export TB_CHROMIUM="${TB_CHROMIUM:-/usr/bin/chromium}"
 
 node tests/web/play.js build/web build/web-report
+node tests/web/tabs.js build/web
 if $bench; then node tests/web/bench.js build/web build/web-report; fi

@@ -12,26 +12,6 @@
 #include "platform/render/Render.h"
 
 namespace tb {
-namespace {
-
-// Window changes after which what the window shows may be gone, stale or of another size, so the
-// frame is drawn again even when nothing in the game moved.
-bool needsRedraw(Uint8 windowEvent) {
-    switch (windowEvent) {
-        case SDL_WINDOWEVENT_SHOWN:
-        case SDL_WINDOWEVENT_EXPOSED:
-        case SDL_WINDOWEVENT_RESIZED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_MAXIMIZED:
-        case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
-            return true;
-        default:
-            return false;
-    }
-}
-
-}  // namespace
 
 bool pumpWindowEvents(World& world, Window& window, PrimaryPointer& pointer) {
     bool open = true;
@@ -43,6 +23,9 @@ bool pumpWindowEvents(World& world, Window& window, PrimaryPointer& pointer) {
         SDL_GetWindowSize(window.sdlWindow(), &w, &h);
         return window.windowToCanvas(f.x * static_cast<float>(w), f.y * static_cast<float>(h));
     };
+    auto redraw = [&] {
+        if (auto* screen = world.system<RenderSystem>()) screen->redraw();
+    };
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
@@ -50,12 +33,35 @@ bool pumpWindowEvents(World& world, Window& window, PrimaryPointer& pointer) {
                 open = false;
                 break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
-                if (needsRedraw(e.window.event))
-                    if (auto* screen = world.system<RenderSystem>()) screen->redraw();
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_CLOSE:
+                        open = false;
+                        break;
+                    // SDL may have given the window a new surface, whether or not its size
+                    // changed (going full screen sends SIZE_CHANGED with the same size), and
+                    // what the window shows may be gone or stale: the frame is drawn again, even
+                    // when nothing in the game moved.
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    case SDL_WINDOWEVENT_RESIZED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                    case SDL_WINDOWEVENT_EXPOSED:
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+                        window.surfaceMayHaveChanged();
+                        redraw();
+                        break;
+                    default:
+                        break;
+                }
+                break;
+            case SDL_DISPLAYEVENT:
+                window.surfaceMayHaveChanged();
+                redraw();
                 break;
             case SDL_RENDER_TARGETS_RESET:
             case SDL_RENDER_DEVICE_RESET:
+                window.surfaceMayHaveChanged();
                 if (auto* screen = world.system<RenderSystem>()) screen->dropWindowTextures();
                 break;
             case SDL_KEYDOWN:

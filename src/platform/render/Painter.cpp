@@ -471,7 +471,7 @@ struct Painter::Impl {
         }
         if (kept) {
             pictures::Raster raster;
-            if ((raster.kept = pictureCache::find(kept, px, wrap)))
+            if ((raster.kept = pictureCache::findWords(kept)))
                 if (Texture* t = storeKept(key, "", "", raster)) {
                     t->words = text.text;
                     return t;
@@ -511,7 +511,7 @@ struct Painter::Impl {
                                  text.font + "\" (" + SDL_GetError() + ")");
             return nullptr;
         }
-        if (kept) pictureCache::store(kept, px, wrap, surface);
+        if (kept) pictureCache::storeWords(kept, surface);
         Texture* t = store(key, "", "", surface, false);
         SDL_FreeSurface(surface);
         if (t) t->words = text.text;
@@ -642,19 +642,29 @@ struct Painter::Impl {
             j.cacheW = j.askW;
             j.cacheH = j.askH;
             j.raster = pictures::rasteriseCached(src, j.askW, j.askH, threads, !later);
+            bool onDisk = !later;  // the raster in hand is in the disk cache already
             if (!j.raster.empty() && !j.d->image->preserveAspect &&
                 (j.raster.width() < j.askW - 1 || j.raster.height() < j.askH - 1)) {
                 // The picture's own proportions differ from its rectangle: rasterise it large
-                // enough to cover the rectangle and let the copy shrink the other side. (The
-                // first try is kept on disk too: it is what the next run asks for first.)
-                if (later && j.raster.surface)
+                // enough to cover the rectangle and let the copy shrink the other side. Where
+                // that would be beyond the largest raster, the fitted one is stretched instead.
+                // (The first try is kept on disk too: it is what the next run asks for first.)
+                if (later && j.raster.surface) {
                     pictureCache::store(src.contentKey, j.askW, j.askH, j.raster.surface, threads);
+                    onDisk = true;
+                }
                 const bool wider = j.raster.width() >= j.askW - 1;
-                j.cacheW = wider ? 0 : j.askW;
-                j.cacheH = wider ? j.askH : 0;
-                j.raster = pictures::rasteriseCached(src, j.cacheW, j.cacheH, threads, !later);
+                const int coverW = wider ? 0 : j.askW, coverH = wider ? j.askH : 0;
+                pictures::Raster cover =
+                    pictures::rasteriseCached(src, coverW, coverH, threads, !later);
+                if (!cover.empty()) {
+                    j.raster = std::move(cover);
+                    j.cacheW = coverW;
+                    j.cacheH = coverH;
+                    onDisk = !later;
+                }
             }
-            j.writeLater = later && j.raster.surface;
+            j.writeLater = j.raster.surface && !onDisk;
             const Drawable& d = *j.d;
             if (!d.rotated() && (d.flipX || d.flipY)) {
                 // The disk keeps the picture the right way round.

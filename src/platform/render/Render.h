@@ -3,6 +3,7 @@
 // drawn off-screen for screenshots. SDL stays behind this header; callers see plain types.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -172,6 +173,23 @@ std::string missingDisplay();
 // offscreen or dummy driver that nobody asked for), or empty.
 std::string videoDriverWithoutDisplay();
 
+// The exit status when the display goes away under the window.
+constexpr int kDisplayLostStatus = 1;
+// Makes the loss of the display (on X11, of the connection to the X server) end the game at once:
+// the work of the WhenDisplayLost alive then runs (the save), a line on standard error says what
+// happened, and the process ends with kDisplayLostStatus without running the exit handlers,
+// which would wait on the dead connection for ever. Window::open calls it once SDL's video runs;
+// false where it does not apply (another video driver) or libX11 cannot be found.
+bool watchForLostDisplay();
+// While one lives, `finish` runs when the display is lost; it says whether everything is saved.
+class WhenDisplayLost {
+  public:
+    explicit WhenDisplayLost(std::function<bool()> finish);
+    ~WhenDisplayLost();
+    WhenDisplayLost(const WhenDisplayLost&) = delete;
+    WhenDisplayLost& operator=(const WhenDisplayLost&) = delete;
+};
+
 // Why a window could not be opened.
 struct WindowError {
     std::string message;
@@ -194,16 +212,21 @@ class Window {
     SDL_Renderer* sdlRenderer() const { return renderer_; }
     // The renderer SDL gave us ("software", "opengl", ...).
     std::string rendererName() const;
-    // Shows what was drawn; with areas, only those parts changed since the last present.
-    void present();
-    void present(const std::vector<PixelRect>& areas);
+    // Shows what was drawn (with areas, only those parts changed since the last present);
+    // false when the window's surface was replaced before it could be shown (the frame must be
+    // drawn again on a new renderer).
+    bool present();
+    bool present(const std::vector<PixelRect>& areas);
     // Whether what was drawn stays in the output after it is shown, so the next frame may draw
     // only what changed (a software renderer on the window's own surface). Other renderers'
     // buffers hold nothing worth keeping once shown.
     bool keepsPixels() const { return onSurface_; }
-    // Software drawing goes into the window's own surface, which SDL replaces when the window
-    // changes size: then the renderer must be made again (and everything drawn with it).
-    bool outputChanged() const;
+    // Software drawing goes into the window's own surface, which SDL replaces whenever it
+    // recomputes the window's size (going full screen on a screen of the same size included),
+    // not only when the size changes: then the renderer must be made again (and everything
+    // drawn with it). The window events that can replace it mark it as possibly replaced.
+    void surfaceMayHaveChanged() { surfaceStale_ = onSurface_; }
+    bool surfaceReplaced() const;
     bool remakeRenderer();
     // The pixel format drawn into.
     uint32_t pixelFormat() const;
@@ -232,6 +255,7 @@ class Window {
     bool shown_ = false;
     bool videoStarted_ = false;
     bool onSurface_ = false;  // a software renderer on the window's surface
+    bool surfaceStale_ = false;  // SDL may have replaced that surface since the renderer was made
     std::optional<bool> pendingFullScreen_;
 };
 
@@ -282,6 +306,8 @@ class RenderSystem : public System {
     // Draws the frame on the window's or the stand-in's output if it needs drawing (only what
     // changed, on an output that keeps its pixels); whether any pixel changed.
     bool presentTo(World& world, Painter& painter, Viewport viewport, bool keepsPixels);
+    // Counts a frame shown.
+    void countPresent(const World& world);
     const TemplateLibrary& assets_;
     Window* window_ = nullptr;
     std::unique_ptr<Painter> windowPainter_;
@@ -290,7 +316,7 @@ class RenderSystem : public System {
     FrameLook shown_;                       // what the output shows now
     FrameLook next_;
     std::vector<Drawable> drawables_;  // the frame being looked at
-    bool redraw_ = true;    // draw the whole frame next time, whatever it looks like
+    bool redraw_ = true;               // draw the whole frame next time, whatever it looks like
     bool sharpen_ = false;  // draw next time: a picture was stretched and now holds still
     int64_t presented_ = 0;
     int64_t lastPresentedStep_ = -1;

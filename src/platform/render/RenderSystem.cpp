@@ -75,29 +75,41 @@ void RenderSystem::draw(World& world) {
     // draws nothing until a screenshot asks for it, unless it stands in for a window.
     if (standIn_ && !window_ &&
         presentTo(world, *standIn_->painter,
-                  Viewport::fit(standIn_->surface->w, standIn_->surface->h), true))
+                  Viewport::fit(standIn_->surface->w, standIn_->surface->h), true)) {
         SDL_RenderFlush(standIn_->renderer);
+        countPresent(world);
+    }
 }
 
 bool RenderSystem::present(World& world) {
     if (!window_ || !windowPainter_) return false;
-    if (window_->outputChanged()) {
-        // The window's surface was replaced: textures go with the old renderer.
-        windowPainter_.reset();
-        if (!window_->remakeRenderer()) return false;
-        windowPainter_ =
-            std::make_unique<Painter>(window_->sdlRenderer(), assets_, window_->pixelFormat());
+    // Once more when the surface turns out to have been replaced while this frame was drawn.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (window_->surfaceReplaced()) {
+            // Textures go with the old renderer, and the new surface holds nothing yet.
+            windowPainter_.reset();
+            if (!window_->remakeRenderer()) return false;
+            windowPainter_ =
+                std::make_unique<Painter>(window_->sdlRenderer(), assets_, window_->pixelFormat());
+            redraw_ = true;
+        }
+        if (!presentTo(world, *windowPainter_, window_->viewport(), window_->keepsPixels()))
+            return false;
+        const PaintStats& drawn = windowPainter_->lastStats();
+        const Viewport v = window_->viewport();
+        const bool whole = drawn.drawnArea == PixelRect{0, 0, v.outputWidth, v.outputHeight};
+        if (whole ? window_->present() : window_->present(drawn.drawnAreas)) {
+            countPresent(world);
+            return true;
+        }
         redraw_ = true;
     }
-    if (!presentTo(world, *windowPainter_, window_->viewport(), window_->keepsPixels()))
-        return false;
-    const PaintStats& drawn = windowPainter_->lastStats();
-    const Viewport v = window_->viewport();
-    if (drawn.drawnArea == PixelRect{0, 0, v.outputWidth, v.outputHeight})
-        window_->present();
-    else
-        window_->present(drawn.drawnAreas);
-    return true;
+    return false;
+}
+
+void RenderSystem::countPresent(const World& world) {
+    ++presented_;
+    lastPresentedStep_ = world.frame();
 }
 
 bool RenderSystem::presentTo(World& world, Painter& painter, Viewport viewport, bool keepsPixels) {
@@ -116,10 +128,7 @@ bool RenderSystem::presentTo(World& world, Painter& painter, Viewport viewport, 
     redraw_ = false;
     sharpen_ = stats.approximate;
     // Moves smaller than a pixel change nothing on the output: nothing to show.
-    if (stats.drawnArea.empty()) return false;
-    ++presented_;
-    lastPresentedStep_ = world.frame();
-    return true;
+    return !stats.drawnArea.empty();
 }
 
 SDL_Surface* RenderSystem::drawOffscreen(const World& world) {

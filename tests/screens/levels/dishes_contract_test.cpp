@@ -13,10 +13,11 @@ const tbtest::SceneBreak kBreaks[] = {
     {"lid_in_place_from_the_start", R"("sprite": "art/dishes/plug_in.svg", "enabled": false)",
      R"("sprite": "art/dishes/plug_in.svg")",
      "sinkLid (sinkLid): its Image must start disabled, a row switches it on"},
-    {"the_lids_place_is_a_tool", R"({ "name": "sinkLid", "pos": [-82, -242], "size": [110, 90],
+    {"the_lids_place_is_a_tool",
+     R"({ "name": "sinkLid", "id": "drain", "pos": [-82, -242], "size": [110, 90],
       "components": [ { "type": "Image", "sprite": "art/dishes/plug_in.svg", "enabled": false, "raycastTarget": false },
                       { "type": "BoxCollider2D", "size": [110, 100] } ] },)",
-     R"({ "name": "sinkLid", "pos": [-82, -242], "size": [110, 100],
+     R"({ "name": "sinkLid", "id": "drain", "pos": [-82, -242], "size": [110, 100],
       "components": [ { "type": "Image", "sprite": "art/dishes/plug_in.svg", "enabled": false, "raycastTarget": false },
                       { "type": "BoxCollider2D", "size": [110, 100] }, { "type": "ApplicatorListener" } ] },)",
      "every object named \"sinkLid\" is a tool; the sinkLid needs a place of that name to go, "
@@ -54,13 +55,15 @@ const tbtest::SceneBreak kBreaks[] = {
      "plate 4 to wash is sinkplate#4 (sinkPlates/sinkplate): every sink plate's obj must name the "
      "next one, so "
      "all 5 come forward"},
-    {"sink_plate_without_its_rinsed_look",
-     R"(,
-            { "name": "shine", "active": false, "size": [120, 120],
-              "components": [ { "type": "Image", "sprite": "art/dishes/shine.svg", "raycastTarget": false },
-                              { "type": "Animator", "clip": "anim/dishes_shine.json" },
-                              { "type": "AudioSource", "clip": "sound/dishes_squeak.ogg", "playOnAwake": true } ] } ] },)",
-     R"( ] },)", "tool sinkplate#1 (sinkPlates/sinkplate) has 3 children; a row needs a child 3"},
+    {"sink_plate_without_its_scrubbed_look",
+     R"(
+            { "name": "suds", "active": false, "size": [120, 120],
+              "components": [ { "type": "Image", "sprite": "art/dishes/suds.svg", "raycastTarget": false } ],
+              "children": [
+                { "name": "rinseHint", "pos": [50, -50], "size": [120, 120],
+                  "components": [ { "type": "Image", "sprite": "art/common/pointer.svg", "color": [255, 255, 255, 0], "raycastTarget": false },
+                                  { "type": "Animator", "clip": "anim/dishes_hint_rinse.json" } ] } ] },)",
+     "", "tool sinkplate#1 (sinkPlates/sinkplate) has 3 children; a row needs a child 3"},
     {"sponge_keeps_plates_elsewhere", R"({ "type": "ApplicatorListener", "obj": "#sinkPlates" },)",
      R"({ "type": "ApplicatorListener", "obj": "#washingPlace" },)",
      "dishCleaner's obj names washingPlace, not sinkPlates, the group of the sink plates, so a "
