@@ -339,6 +339,7 @@ int runTable(int rounds, std::vector<std::string> displays, const std::vector<st
         const Measured& m = measured[s.name];
         const Spread cpu = spread(m.cpu), fps = spread(m.presents), refCpu = spread(m.refCpu);
         const Spread still = spread(m.stillCpu);
+        const Spread cpuRatio = spread(m.ratio(m.cpu, m.refCpu));
         const Spread warm = spread(m.peakWarm),
                      warmRatio = spread(m.ratio(m.peakWarm, m.refPeakWarm));
         const Spread cold = spread(m.peakCold),
@@ -352,15 +353,20 @@ int runTable(int rounds, std::vector<std::string> displays, const std::vector<st
                     show(coldRatio, "%.2f").c_str(), s.level ? show(enter, "%.2fx").c_str() : "–",
                     s.name != "menu" ? show(window, "%.1f").c_str() : "–");
         if (s.name == "selection") {
-            stillCpu.offer(cpu, s.name, show(cpu, "%.2f %%"));
+            stillCpu.offer(cpu, s.name,
+                           show(cpu, "%.2f %%") + ", " + show(cpuRatio, "%.2fx") + " reference");
             stillPresents = fps.median * kStillIdle;
         }
-        if (s.name == "menu") menuCpu.offer(cpu, s.name, show(cpu, "%.2f %%"));
+        if (s.name == "menu")
+            menuCpu.offer(cpu, s.name,
+                          show(cpu, "%.2f %%") + ", " + show(cpuRatio, "%.2fx") + " reference");
         if (s.level) {
             levelStillCpu.offer(still, s.name, show(still, "%.2f %%"));
             char moving[64];
             std::snprintf(moving, sizeof moving, " at %.0f frames/s", fps.median);
-            levelCpu.offer(cpu, s.name, show(cpu, "%.2f %%") + moving);
+            levelCpu.offer(
+                cpu, s.name,
+                show(cpu, "%.2f %%") + moving + ", " + show(cpuRatio, "%.2fx") + " reference");
             enterCold.offer(enter, s.name, show(enter, "%.2fx"));
             enterWarm.offer(window, s.name, show(window, "%.1f ms"));
         }

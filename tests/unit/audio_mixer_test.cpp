@@ -24,6 +24,20 @@ std::unique_ptr<tb::MixerAudio> openSilent() {
     return m;
 }
 
+// The real game, booted, with a silent mixer as its audio (the game owns it; `mixer` reaches it).
+struct SoundedGame {
+    SoundedGame() {
+        auto audio = openSilent();
+        if (!audio) return;
+        mixer = audio.get();
+        h.session().useAudio(std::move(audio));
+        h.boot();
+    }
+    ~SoundedGame() { h.world().clear(); }
+    Harness h;
+    tb::MixerAudio* mixer = nullptr;
+};
+
 // Sign changes in one channel of an interleaved stereo buffer.
 int crossings(const std::vector<int16_t>& stereo) {
     int n = 0;
@@ -144,12 +158,10 @@ TEST(MixerAudio, AClipThatCannotBeDecodedPlaysNothing) {
 }
 
 TEST(MixerAudio, TheMusicVolumeIsKeptAcrossScreens) {
-    Harness h;
-    auto audio = openSilent();
-    ASSERT_TRUE(audio);
-    tb::MixerAudio& mixer = *audio;
-    h.session().useAudio(std::move(audio));
-    h.boot();
+    SoundedGame game;
+    ASSERT_TRUE(game.mixer);
+    tb::MixerAudio& mixer = *game.mixer;
+    Harness& h = game.h;
     SoundManager& sounds = SoundManager::instance();
     ASSERT_TRUE(sounds.Background->isPlaying());
     sounds.SetBackgroundMusicVolume(0.2f);
@@ -168,7 +180,6 @@ TEST(MixerAudio, TheMusicVolumeIsKeptAcrossScreens) {
             EXPECT_NEAR(mixer.voiceVolume(id), 0.2f, 0.01f);
         }
     EXPECT_EQ(found, 1);
-    h.world().clear();
 }
 
 TEST(MixerAudio, HeldVoicesStartWhenReleasedWithWhatWasSetMeanwhile) {
@@ -189,12 +200,10 @@ TEST(MixerAudio, HeldVoicesStartWhenReleasedWithWhatWasSetMeanwhile) {
 }
 
 TEST(MixerAudio, AScreenThatGoesTakesItsSilentClipsAlongAndLeavesTheSoundingOnes) {
-    Harness h;
-    auto audio = openSilent();
-    ASSERT_TRUE(audio);
-    tb::MixerAudio& mixer = *audio;
-    h.session().useAudio(std::move(audio));
-    h.boot();
+    SoundedGame game;
+    ASSERT_TRUE(game.mixer);
+    tb::MixerAudio& mixer = *game.mixer;
+    Harness& h = game.h;
     mixer.releaseVoices();
     ASSERT_TRUE(h.attempt("tap John\nwait 2.1\nexpect screen SELECTION").empty());
     ASSERT_TRUE(waitFor([&] { return mixer.channelsPlaying() == 1; }))
@@ -207,5 +216,4 @@ TEST(MixerAudio, AScreenThatGoesTakesItsSilentClipsAlongAndLeavesTheSoundingOnes
     EXPECT_TRUE(SoundManager::instance().Background->isPlaying());
     mixer.playOneShot("sound/john.ogg", 1.0f, 1.0f);
     EXPECT_EQ(mixer.channelsPlaying(), 3) << "a forgotten clip is decoded again when played";
-    h.world().clear();
 }
