@@ -15,8 +15,10 @@ for extra in "$@"; do
     # checking the desktop entry and AppStream file it ships.
     --package) packages+=(dpkg-dev file desktop-file-utils appstream) ;;
     # The browser build (tools/web.sh): the compiler, apt-get source's unpacker, the autotools that
-    # expat's own build starts with, and the icons.
-    --web) packages+=(emscripten dpkg-dev python3 librsvg2-bin autoconf automake libtool) ;;
+    # expat's own build starts with, the icons, the font cut down to the page's letters, and the
+    # files compressed for the server to send.
+    --web) packages+=(emscripten dpkg-dev python3 librsvg2-bin autoconf automake libtool
+                      fonttools brotli) ;;
     # Playing it in a headless browser (tests/web/run.sh); Debian's nodejs comes without npm.
     --browser)
       packages+=(chromium)

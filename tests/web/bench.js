@@ -28,7 +28,7 @@ function sizes() {
   for (const name of fs.readdirSync(site).sort()) {
     const data = fs.readFileSync(path.join(site, name));
     const gzip = zlib.gzipSync(data, { level: 9 }).length;
-    const kind = name.replace(/\.[a-z0-9]+\.(js|wasm|data)$/, '.$1');
+    const kind = name.replace(/\.[a-z0-9]+\.(js|wasm|pack)$/, '.$1');
     out.files[kind] = { bytes: data.length, gzip };
     out.total += data.length;
     out.totalGzip += gzip;

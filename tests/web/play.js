@@ -279,13 +279,13 @@ function makeNextBuild(from) {
   const program = path.join(scratch, 'program');
   fs.mkdirSync(program);
   for (const name of fs.readdirSync(from)) {
-    const m = /^tumblebrook\.[a-z0-9]+\.(js|wasm|data)$/.exec(name);
+    const m = /^tumblebrook\.[a-z0-9]+\.(js|wasm)$/.exec(name);
     if (m) fs.copyFileSync(path.join(from, name), path.join(program, 'tumblebrook.' + m[1]));
   }
   const build = 'next' + Date.now();
   const folder = path.join(scratch, 'site');
   execFileSync('python3', [path.join(root, 'tools', 'web-site.py'), program, path.join(root, 'web'),
-    path.join(root, 'dist', 'com.wexlorin.Tumblebrook.svg'), folder, '--build-id', build],
+    path.join(root, 'dist', 'com.wexlorin.Tumblebrook.svg'), path.join(root, 'assets'), folder, '--build-id', build],
   { stdio: ['ignore', 'ignore', 'inherit'] });
   return { folder, build, scratch };
 }

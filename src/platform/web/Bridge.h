@@ -17,6 +17,9 @@ void keepAwake(bool on);
 // Opens a web address in a new tab that cannot reach back into the game's page.
 void openInNewTab(const std::string& address);
 
+// Whether the browser stores the progress (the page shows a grown-up a small sign while not).
+void progressKept(bool kept);
+
 // The browser's local storage. Reading gives nothing when the key is absent or storage cannot
 // be used (blocked, private mode); writing returns the browser's error message on failure, in
 // which case the stored value is unchanged.

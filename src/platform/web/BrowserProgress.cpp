@@ -40,8 +40,10 @@ std::optional<PrefStorage::Values> BrowserProgress::save(const Values& changes,
             log::warning("the browser did not store the progress (" + *error +
                          "); the game plays on and the last stored progress is kept");
         warned_ = true;
+        bridge::progressKept(false);
         return std::nullopt;
     }
+    if (warned_) bridge::progressKept(true);
     warned_ = false;
     return merged;
 }
