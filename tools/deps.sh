@@ -19,9 +19,11 @@ for extra in "$@"; do
     # files compressed for the server to send.
     --web) packages+=(emscripten dpkg-dev python3 librsvg2-bin autoconf automake libtool
                       fonttools brotli) ;;
-    # Playing it in a headless browser (tests/web/run.sh); Debian's nodejs comes without npm.
+    # Playing it in the three browser engines (tests/web/run.sh): Chromium, Firefox ESR, and
+    # WebKitGTK's WebDriver with its MiniBrowser under Xvfb (dpkg-architecture finds it);
+    # Debian's nodejs comes without npm.
     --browser)
-      packages+=(chromium)
+      packages+=(chromium firefox-esr webkit2gtk-driver xvfb xauth dpkg-dev)
       command -v npm >/dev/null || packages+=(npm)
       ;;
     *) echo "deps.sh: unknown option $extra" >&2; exit 2 ;;

@@ -17,6 +17,16 @@
   // What the page measured, for whoever looks (the browser test's benchmark reads it).
   const page = (window.tumblebrook = { build: BUILD, firstFrameAt: null, packsHereAt: null });
 
+  // The game's last lines (its trace and its warnings), for whoever looks: a test driver that
+  // cannot read the browser's console reads them here.
+  const lines = (page.lines = []);
+  page.linesSeen = 0;
+  function said(text) {
+    lines.push(text);
+    if (lines.length > 2000) lines.shift();
+    ++page.linesSeen;
+  }
+
   function stopped(text) {
     message.textContent = text;
     statusBox.classList.remove('hidden', 'waiting');
@@ -138,10 +148,12 @@
   let settling = null; // the entry a history.go() of the page's own is on its way to
 
   const startedAt = depthIn(history.state);
-  if (startedAt === null) {
-    history.replaceState({ tumblebrook: 0 }, '');
-  } else if (startedAt > 0) {
-    // Reloaded inside the game: the game starts on the main menu again, so does the history.
+  if (startedAt === null) history.replaceState({ tumblebrook: 0 }, '');
+  // Reloaded inside the game: the game starts on the main menu again, so does the history. Not
+  // before the first frame: WebKit stops the page's downloads when the history moves while the
+  // page still loads.
+  function settleHistory() {
+    if (startedAt === null || startedAt === 0) return;
     settling = 0;
     history.go(-startedAt);
   }
@@ -303,6 +315,14 @@
   // --- The game -----------------------------------------------------------------------------
   window.Module = {
     canvas: document.getElementById('canvas'),
+    print(text) {
+      console.log(text);
+      said(text);
+    },
+    printErr(text) {
+      console.warn(text);
+      said(text);
+    },
     assetPacks,
     // The game's files carry the build's id in their names.
     locateFile: (file, prefix) => prefix + file.replace(/^tumblebrook\./, 'tumblebrook.' + BUILD + '.'),
@@ -351,6 +371,7 @@
       statusBox.classList.add('hidden');
       running = true;
       // After the first frame, not before: nothing of it should wait for these.
+      settleHistory();
       setTimeout(() => {
         fetchTheRest();
         askToKeepProgress();

@@ -4,8 +4,8 @@
 // this file talks directly. Its touch actions arrive as a mouse (GTK has no touch emulation),
 // so the game is played with the pointer here. MiniBrowser turns on two things the tablets'
 // browser has and WebKitGTK leaves off by default: the Storage API (navigator.storage), and
-// sound that waits for a gesture. Console lines come out of MiniBrowser's web process on its
-// standard output, which a terminal of its own (script) keeps line by line.
+// sound that waits for a gesture. Its driver has no way to the console, so the game's lines are
+// read from the page's own record of them (window.tumblebrook.lines).
 'use strict';
 
 const { spawn, execFileSync } = require('node:child_process');
@@ -71,12 +71,40 @@ class WebDriver {
 }
 
 class WebKitTab {
-  constructor(driver, session, consoleLines) {
+  constructor(driver, session) {
     this.session = session;
     this.wd = driver;
     this.engine = 'webkit';
     this.listeners = [];
-    consoleLines.push((line) => { for (const l of this.listeners) l(line); });
+    this.page = null; // the page's time origin, and how many of its lines were heard
+    this.heard = 0;
+    this.polling = setInterval(() => this.poll(), 100);
+  }
+
+  async poll() {
+    if (this.busy) return;
+    this.busy = true;
+    try {
+      const r = await this.evaluate((seen) => {
+        const p = window.tumblebrook;
+        if (!p || !p.lines) return null;
+        const fresh = Math.min(p.linesSeen - seen, p.lines.length);
+        return { origin: performance.timeOrigin, total: p.linesSeen, lines: fresh > 0 ? p.lines.slice(-fresh) : [] };
+      }, this.page === null ? 0 : this.heard);
+      if (!r) return;
+      if (r.origin !== this.page) {
+        // Another page since the last look: its lines from the start.
+        this.page = r.origin;
+        this.heard = 0;
+        return;
+      }
+      this.heard = r.total;
+      for (const line of r.lines) for (const l of this.listeners) l(line);
+    } catch (e) {
+      // Between two pages: the next look finds the new one.
+    } finally {
+      this.busy = false;
+    }
   }
   cmd(method, what, body) { return this.wd.send(method, `/session/${this.session}${what}`, body); }
   onConsole(listener) { this.listeners.push(listener); }
@@ -123,7 +151,9 @@ class WebKitTab {
       await step([{ type: 'pointerUp', button: 0 }]);
   }
 
-  close() {}
+  close() {
+    clearInterval(this.polling);
+  }
 }
 
 const webkit = {
@@ -131,23 +161,10 @@ const webkit = {
   async launch() {
     const display = await startDisplay();
     const port = Number(process.env.TB_WEBDRIVER_PORT) || (await freePort());
-    // A terminal of its own, so the web process writes each console line as it comes.
-    const driver = spawn('script', ['-qfec', `exec WebKitWebDriver --port=${port}`, '/dev/null'], {
-      env: { ...process.env, DISPLAY: display.display, LC_ALL: 'C.UTF-8' },
-      stdio: ['pipe', 'pipe', 'ignore'],
+    const driver = spawn('WebKitWebDriver', [`--port=${port}`], {
+      env: { ...process.env, DISPLAY: display.display },
+      stdio: 'ignore',
       detached: true,
-    });
-    const consoleLines = [];
-    let buffer = '';
-    driver.stdout.on('data', (chunk) => {
-      buffer += chunk.toString().replace(/\r/g, '');
-      let nl;
-      while ((nl = buffer.indexOf('\n')) >= 0) {
-        const line = buffer.slice(0, nl);
-        buffer = buffer.slice(nl + 1);
-        const m = / CONSOLE (?:LOG|INFO|DEBUG|WARN|WARNING|ERROR) (.*)$/.exec(line);
-        if (m) for (const l of consoleLines) l(m[1]);
-      }
     });
     const wd = new WebDriver(`http://127.0.0.1:${port}`);
     let session;
@@ -158,8 +175,7 @@ const webkit = {
             alwaysMatch: {
               'webkitgtk:browserOptions': {
                 binary: miniBrowser(),
-                args: ['--automation', '--features=+StorageAPI,+RequiresUserGestureForAudioPlayback',
-                  '--enable-write-console-messages-to-stdout=true'],
+                args: ['--automation', '--features=+StorageAPI,+RequiresUserGestureForAudioPlayback'],
               },
             },
           },
@@ -171,17 +187,19 @@ const webkit = {
     }
     await wd.send('POST', `/session/${session}/timeouts`, { script: 120000, pageLoad: 120000 });
     let opened = false;
+    let tab = null;
     return {
       async open(viewport) {
         // MiniBrowser under the driver has one window: the one tab there is.
         if (opened) throw new Error('WebKitGTK\'s driver here has one window');
         opened = true;
-        const tab = new WebKitTab(wd, session, consoleLines);
+        tab = new WebKitTab(wd, session);
         await tab.setViewport(viewport);
         return tab;
       },
       version: async () => 'WebKitGTK ' + execFileSync('dpkg-query', ['-W', '-f=${Version}', 'webkit2gtk-driver'], { encoding: 'utf8' }),
       async close() {
+        if (tab) tab.close();
         await wd.send('DELETE', `/session/${session}`).catch(() => {});
         try { process.kill(-driver.pid, 'SIGTERM'); } catch (e) { /* gone already */ }
         await display.stop();
