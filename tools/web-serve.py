@@ -95,7 +95,10 @@ class GameFiles(http.server.SimpleHTTPRequestHandler):
         super().end_headers()
 
     def copyfile(self, source, outputfile):
-        self.server.line.send(outputfile, source.read())
+        try:
+            self.server.line.send(outputfile, source.read())
+        except (BrokenPipeError, ConnectionResetError):
+            pass  # the browser went away (a page closed while its packs still came)
 
     def log_message(self, format, *args):
         if self.server.quiet:
