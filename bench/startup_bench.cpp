@@ -6,7 +6,8 @@
 //   - entering each level, from the navigator's call to its first frame drawn, warm cache
 //     (target: 30 ms);
 //   - a steady frame of the cake kitchen drawn off-screen (target: 1.1x);
-//   - peak memory in the menu and in the cake kitchen, window mode (target for the cake: 1.5x).
+//   - peak memory in the menu and in the cake kitchen, window mode (target for the cake: 1.5x);
+//   - a short headless run from start to exit.
 // The process figures need a display (run under Xvfb) and skip without one:
 //   xvfb-run -a -s "-screen 0 1024x768x24" build/release/tumblebrook_bench
 //       --benchmark_filter='FirstFrame|EnterLevel|CakeSteadyFrame|PeakMemory'
@@ -237,6 +238,29 @@ BENCHMARK_CAPTURE(FirstFrame, nineLevelsOfArt, true)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+
+// A short headless run, from starting the process to its exit: loading the game and the script's
+// six frames, with nothing after the last line (in particular no wait for the silent audio
+// thread the sound checks use).
+void HeadlessRun(benchmark::State& state) {
+    bench::Scratch scratch("headless");
+    const auto script = scratch.path() / "script.txt";
+    std::ofstream(script) << "wait 0.1\n";
+    std::vector<double> runs;
+    for (auto _ : state) {
+        const auto t = Clock::now();
+        const bench::Run r = bench::runProgram(bench::exeDir() / "tumblebrook",
+                                               {"--headless", "--script", script.string()});
+        runs.push_back(msSince(t));
+        if (r.status != 0) {
+            state.SkipWithError(("the run failed: " + r.output.substr(0, 300)).c_str());
+            return;
+        }
+        state.SetIterationTime(runs.back() / 1000.0);
+    }
+    state.counters["median_ms"] = bench::median(runs);
+}
+BENCHMARK(HeadlessRun)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // --- entering a level, in this process, off-screen ---
 

@@ -1,10 +1,15 @@
-# `cpack` (through tools/package.sh) makes a Debian package of the installed game. Its
-# dependencies are worked out by dpkg-shlibdeps from the libraries the program really links, so
-# they name the Debian packages of SDL2, its image, mixer and font libraries, and Box2D.
+# `cpack` (through tools/package.sh, which configures with TB_DEBIAN) makes a Debian package of
+# the installed game. Its dependencies are worked out by dpkg-shlibdeps from the libraries the
+# program really links, so they name the Debian packages of SDL2, its image, mixer and font
+# libraries, and Box2D; the text font comes from fonts-dejavu-core.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tumblebrook)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_CONTACT "Tumblebrook developers")
+set(CPACK_PACKAGE_CONTACT "Tumblebrook developers <developers@tumblebrook.invalid>")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://tumblebrook.invalid/")
+if(TB_DEBIAN)
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-dejavu-core)
+endif()
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "household mini-games for young children")
 set(CPACK_PACKAGE_DESCRIPTION
   "A touch-screen game for small children: pick one of four family

@@ -13,7 +13,8 @@ inline std::string filesHelp() {
            "  progress and settings  " +
            tb::PrefStore::defaultFile().string() +
            "\n"
-           "                         (the chosen character and the finished levels;\n"
+           "                         (the chosen character, the finished levels and\n"
+           "                         the grown-ups' sound switches;\n"
            "                         under $XDG_DATA_HOME, else ~/.local/share)\n"
            "  caches                 " +
            (cache.empty() ? std::string("none (neither XDG_CACHE_HOME nor HOME is set)")
@@ -27,10 +28,13 @@ inline std::string filesHelp() {
 inline std::string exitStatusHelp() {
     return "exit status:\n"
            "  0        the game was closed, or every script line passed\n"
-           "  1        a script line failed, or no window could be opened (another window\n"
-           "           already plays the same save, say)\n"
-           "  2        bad arguments, or scene data, an asset or the save path that cannot be used\n"
-           "  130, 143 stopped by SIGINT or SIGTERM, with the save intact\n";
+           "  1        a script line failed, no window could be opened (another window\n"
+           "           already plays the same save, say), or the display went away\n"
+           "  2        bad arguments, scene data or an asset that cannot be used, or progress\n"
+           "           that could not be saved (the save path is not a file, its folder is\n"
+           "           read-only or full, another copy kept it locked); the line before says why\n"
+           "  129, 130, 143\n"
+           "           stopped by SIGHUP, SIGINT or SIGTERM, with the save intact\n";
 }
 
 // The one line for a start with nothing to show a window on (an ssh session, a server).

@@ -23,6 +23,7 @@
 #include "platform/render/Render.h"
 #include "platform/script/ScriptFile.h"
 #include "platform/script/ScriptRunner.h"
+#include "shell/GameVersion.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/web/Page.h"
 #endif
@@ -40,7 +41,8 @@ constexpr const char* kUsageHead =
     "  --windowed          a resizable window instead of full screen (for development)\n"
     "  --renderer KIND     software or opengl (default: accelerated where there is one)\n"
     "  --ads demo          show a placeholder advertisement whenever the game asks for one\n"
-    "  --store-host HOST   the app store host of the store links (default: %s)\n"
+    "  --store-host HOST   the host of the store the store links open\n"
+    "                      (%s)\n"
     "  --quit-after SECS   close the window after that much real time (measured runs)\n"
     "  --headless          run without a window or audio device (needs --script)\n"
     "  --script FILE       run a headless script (see docs/scripting.md)\n"
@@ -52,6 +54,7 @@ constexpr const char* kUsageHead =
     "                      first frame's time when the program ends\n"
     "  --check             check every scene file and asset, then exit\n"
     "  --assets DIR        the assets folder (found automatically by default)\n"
+    "  --version           print the game's version\n"
     "  --help              show this help\n";
 
 struct Options {
@@ -71,7 +74,10 @@ struct Options {
 
 std::string usage() {
     char buf[4096];
-    std::snprintf(buf, sizeof buf, kUsageHead, tb::kDefaultStoreHost);
+    const std::string host = *tb::kBuiltInStoreHost
+                                 ? std::string("built in: ") + tb::kBuiltInStoreHost
+                                 : std::string("none built in: without one the links only say so");
+    std::snprintf(buf, sizeof buf, kUsageHead, host.c_str());
     return buf + filesHelp() + exitStatusHelp();
 }
 
@@ -91,6 +97,9 @@ Options parse(int argc, char** argv) {
         };
         if (a == "--help" || a == "-h") {
             std::fputs(usage().c_str(), stdout);
+            std::exit(0);
+        } else if (a == "--version") {
+            std::printf("tumblebrook %s\n", gameVersion());
             std::exit(0);
         } else if (a == "--windowed") {
             o.windowed = true;
@@ -152,6 +161,14 @@ std::filesystem::path assetsDir(const Options& o, const char* program) {
     std::exit(2);
 }
 
+// The end of a run: progress still unsaved gets a last try. Progress lost after all outweighs
+// whatever else the run ends with, so the status says so (as --help has it) and so does a line.
+int withSavedProgress(tb::PrefStore& prefs, int status) {
+    if (prefs.finish()) return status;
+    std::fprintf(stderr, "tumblebrook: progress not saved: %s\n", prefs.problem().c_str());
+    return 2;
+}
+
 int runHeadless(const Options& o, const std::filesystem::path& assets, tb::FrameStats* stats) {
     std::string error;
     auto script = tb::ScriptFile::open(*o.script, error);
@@ -170,7 +187,8 @@ int runHeadless(const Options& o, const std::filesystem::path& assets, tb::Frame
     // The first frame shows the launch screen, so a script starts on the main menu.
     session.world().step();
     if (stats) stats->firstFrame(std::chrono::steady_clock::now() - kStarted);
-    return tb::playScriptFile(runner, *script, *o.script, std::cerr);
+    return withSavedProgress(session.prefs(),
+                             tb::playScriptFile(runner, *script, *o.script, std::cerr));
 }
 
 // The window mode: the fixed 60 Hz clock is stepped from real time, and the frame is drawn once
@@ -180,17 +198,9 @@ int runWindow(const Options& o, const std::filesystem::path& assets, tb::FrameSt
     std::string error;
     const std::filesystem::path prefsFile =
         o.prefs ? std::filesystem::path(*o.prefs) : tb::PrefStore::defaultFile();
-    // One window per save; the claim is held until the program ends.
-    bool busy = false;
-    const auto claim = tb::claimSaveForWindow(prefsFile, error, busy);
-    if (busy) {
-        std::fprintf(stderr,
-                     "tumblebrook: the game is already open in another window with the save %s\n",
-                     prefsFile.c_str());
-        return 1;
-    }
-    if (!claim) tb::log::verbose(error);
     // The window outlives the session: the session's drawing holds textures of its renderer.
+    // It opens hidden, first, so that nothing is written (not even the claim on the save) on a
+    // machine that cannot show the game at all.
     tb::WindowOptions wo;
     wo.windowed = o.windowed;
     wo.renderer = o.renderer;
@@ -203,13 +213,29 @@ int runWindow(const Options& o, const std::filesystem::path& assets, tb::FrameSt
             std::fprintf(stderr, "tumblebrook: %s\n", failure.message.c_str());
         return 1;
     }
+    // One window per save; the claim is held until the program ends.
+    bool busy = false;
+    const auto claim = tb::claimSaveForWindow(prefsFile, error, busy);
+    if (busy) {
+        std::fprintf(stderr,
+                     "tumblebrook: the game is already open in another window with the save %s\n",
+                     prefsFile.c_str());
+        return 1;
+    }
+    if (!claim) tb::log::verbose(error);
     tb::SessionOptions so;
     so.assets = assets;
     so.prefsFile = prefsFile;
     so.trace = o.trace;
     so.record = false;  // nothing reads a trace in the window mode; it would only grow
     so.pictureCache = tb::defaultPictureCache();
+    so.seedFromSystem = true;
     tb::Session session(so);
+    // Every change is saved as it is made; what a failed save still holds gets one more try.
+    const tb::WhenDisplayLost displayLost([&session] {
+        session.prefs().savePending();
+        return session.prefs().unsaved() == 0;
+    });
     session.world().system<tb::RenderSystem>()->attach(window.get());
     session.useDisplay(tb::makeWindowDisplay(*window));
     session.useUrls(std::make_unique<tb::SdlUrlOpener>());
@@ -218,14 +244,16 @@ int runWindow(const Options& o, const std::filesystem::path& assets, tb::FrameSt
     tb::log::verbose("renderer: " + window->rendererName() + (window->vsync() ? " (vsync)" : ""));
 
     session.loadStartScene();
-    return tb::runWindowLoop(session.world(), *window, started, o.quitAfter, stats);
+    return withSavedProgress(
+        session.prefs(), tb::runWindowLoop(session.world(), *window, started, o.quitAfter, stats));
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const Options o = parse(argc, argv);
+    // Before anything else: a signal in the first moments must end the run as any other does.
     tb::installStopSignals();
+    const Options o = parse(argc, argv);
     tb::log::setVerbose(o.verbose);
     registerGameComponents();
     const auto assets = assetsDir(o, argv[0]);
@@ -233,7 +261,10 @@ int main(int argc, char** argv) {
         if (o.check) {
             tb::TemplateLibrary library(assets);
             library.setAssetCheck(tb::assetDecodingCheck(assets));
-            return tb::checkGame(library, std::cout) == 0 ? 0 : 2;
+            const int status = tb::checkGame(library, std::cout) == 0 ? 0 : 2;
+            // A check is over in moments; one asked to stop meanwhile still says it was stopped.
+            if (const int signal = tb::stopSignal()) return tb::stoppedStatus(signal);
+            return status;
         }
 #ifdef __EMSCRIPTEN__
         // In a web page the browser is the window.

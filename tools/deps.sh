@@ -9,11 +9,16 @@ packages=(g++ cmake ninja-build pkg-config ccache
           libgtest-dev libgmock-dev libbenchmark-dev)
 for extra in "$@"; do
   case "$extra" in
-    --with-display) packages+=(xvfb xauth) ;;
+    # An X server without a screen; for the window test (tests/window/run.sh) also real X input
+    # (xdotool), screen captures (xwd) and Mesa's OpenGL drawn in software (llvmpipe).
+    --with-display) packages+=(xvfb xauth xdotool x11-apps libgl1-mesa-dri libglx-mesa0) ;;
     --with-clang) packages+=(clang) ;;
-    # Building the .deb (dpkg-shlibdeps reads the program's libraries, which needs file) and
-    # checking the desktop entry and AppStream file it ships.
-    --package) packages+=(dpkg-dev file desktop-file-utils appstream) ;;
+    # Building the .deb (dpkg-shlibdeps reads the program's libraries, which needs file; help2man
+    # writes its manual page; it links fonts-dejavu-core's font) and checking it with Debian's
+    # own tools (lintian, the desktop entry's and the AppStream file's validators).
+    --package)
+      packages+=(dpkg-dev file help2man fonts-dejavu-core lintian desktop-file-utils appstream)
+      ;;
     # The browser build (tools/web.sh): the compiler, apt-get source's unpacker, the autotools that
     # expat's own build starts with, the icons, the font cut down to the page's letters, and the
     # files compressed for the server to send.

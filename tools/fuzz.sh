@@ -3,14 +3,15 @@
 # a bounded time, starting from its seed corpus in tests/fuzz/corpus/. A finding stops the run
 # with a non-zero status and is kept under build/fuzz/findings/.
 #
-#   tools/fuzz.sh [SECONDS] [TARGET...]    (default: 20 seconds each for scene, save and script)
+#   tools/fuzz.sh [SECONDS] [TARGET...]    (default: 20 seconds each for scene, save, script
+#                                          and picture)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 seconds="${1:-20}"
 [[ $# -gt 0 ]] && shift
 targets=("$@")
-[[ ${#targets[@]} -eq 0 ]] && targets=(scene save script)
+[[ ${#targets[@]} -eq 0 ]] && targets=(scene save script picture)
 bash tools/deps.sh --with-clang
 cmake --preset fuzz >/dev/null
 jobs=$(nproc)
@@ -33,8 +34,12 @@ for t in "${targets[@]}"; do
   # after every input: its leak check would take half the time and mean nothing. Leaks are still
   # reported when the run ends.
   [[ "$t" == script ]] && options+=(-detect_leaks=0)
+  # SDL_image keeps the parsed picture of an SVG whose size comes out as zero (its own leak,
+  # suppressed by name in lsan.supp); naming it takes the slower, exact unwinding.
+  unwind=()
+  [[ "$t" == picture ]] && unwind=(ASAN_OPTIONS=fast_unwind_on_malloc=0)
   echo "fuzz_$t: $seconds s" >&2
-  "build/fuzz/fuzz_$t" "${options[@]}" "$work/$t" "$corpus" 2>"$work/$t.log" || {
+  env "${unwind[@]}" "build/fuzz/fuzz_$t" "${options[@]}" "$work/$t" "$corpus" 2>"$work/$t.log" || {
     tail -n 60 "$work/$t.log" >&2
     echo "fuzz.sh: fuzz_$t found a fault; the input is under $findings/" >&2
     exit 1

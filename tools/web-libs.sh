@@ -56,8 +56,14 @@ log="$work/build.log"
 
 fail() { # the first line of the log that reads as an error, else its last line
   local line
-  line="$(grep -m1 -E '(error|Error|ERROR)[: ]|FAILED:|No such file|not found' "$log" 2>/dev/null || true)"
+  local pattern
+  line=""
+  # A compiler's or linker's own error first, then a failed build step, then any error.
+  for pattern in '(^|[^A-Za-z])error:' '^FAILED:|\*\*\* ' '(Error|ERROR)'; do
+    [[ -n "$line" ]] || line="$(grep -m1 -E "$pattern" "$log" 2>/dev/null || true)"
+  done
   [[ -n "$line" ]] || line="$(tail -n 1 "$log" 2>/dev/null || true)"
+  line="${line//$work\/src\//}" # paths as in the source package
   echo "error: ${line:-no log}"
   echo "--- the end of the log ---" >&2
   tail -n 30 "$log" >&2 || true

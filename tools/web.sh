@@ -12,11 +12,12 @@ cd "$root"
 
 usage() {
   cat <<'EOF'
-usage: tools/web.sh [--serve] [--port N] [--bind ADDRESS]
+usage: tools/web.sh [--serve] [--port N] [--bind ADDRESS] [--store-host HOST]
   (no option)      build build/web/
   --serve          build, then serve build/web/ over HTTP (default port 8080, all addresses)
   --port N         the port to serve on
   --bind ADDRESS   the address to serve on (127.0.0.1 keeps it to this machine)
+  --store-host HOST  the store the game's store buttons lead to (none by default)
   --help           show this help
 Environment: TB_WEB_JOBS (parallel jobs, default: the number of cores), TB_WEB_PIN (space-separated
 PACKAGE=VERSION: build that source package at that version only, e.g. expat=2.5.0-1+deb12u2).
@@ -26,6 +27,7 @@ EOF
 serve=false
 port=8080
 bind=0.0.0.0
+store_host=""
 while [[ $# -gt 0 ]]; do
   case "$1" in
     --serve) serve=true ;;
@@ -39,6 +41,11 @@ while [[ $# -gt 0 ]]; do
       [[ $# -ge 2 && "$2" =~ ^[0-9a-fA-F.:]+$ ]] ||
         { echo "tools/web.sh: --bind needs an IP address" >&2; usage >&2; exit 2; }
       bind="$2"
+      shift
+      ;;
+    --store-host)
+      [[ $# -ge 2 ]] || { echo "tools/web.sh: --store-host needs a host name" >&2; usage >&2; exit 2; }
+      store_host="$2"
       shift
       ;;
     --help | -h) usage; exit 0 ;;
@@ -149,8 +156,7 @@ build_library() { # LIBRARY PACKAGE DEPENDENCY-LIBRARY...
     dir="$cache_root/lib-$library-${v#*:}-$key"
     if [[ ! -f "$dir/.complete" && ! -f "$dir.failed" ]]; then
       if ! dsc="$(fetch_source "$package" "$v")"; then
-        failed+="$package $v cannot be fetched; "
-        echo "web libraries: the source of $package $v cannot be fetched; trying the next version" >&2
+        failed+="$v cannot be fetched; "
         continue
       fi
       echo "web libraries: building $library from $package $v" >&2
@@ -163,16 +169,17 @@ build_library() { # LIBRARY PACKAGE DEPENDENCY-LIBRARY...
       fi
     fi
     if [[ -f "$dir/.complete" ]]; then
-      [[ -z "$failed" ]] || echo "web libraries: $library built from $package $v instead (${failed%; })" >&2
+      [[ -z "$failed" ]] || echo "web libraries: $package $v used, an older version: ${failed%; }" >&2
       built[$library]="$dir"
       pinned+=("$package=$v")
       return 0
     fi
     why="$(cat "$dir.failed")"
-    failed+="$package $v: ${why#error: }; "
-    echo "web libraries: $package $v does not build: ${why#error: } ($dir.failed; delete it to try again)" >&2
+    failed+="$v does not build: ${why#error: } (kept in $dir.failed: delete it to try again); "
   done
-  echo "tools/web.sh: no version of $package builds: ${failed%; }" >&2
+  echo "tools/web.sh: no version of the source package $package builds:" >&2
+  printf '%s' "$failed" | sed 's/; /\n/g' | sed 's/^/  /' >&2
+  echo >&2
   exit 1
 }
 pinned=()
@@ -213,14 +220,16 @@ if [[ -f "$build_dir/CMakeCache.txt" && "$(cat "$build_dir/.libraries" 2>/dev/nu
 fi
 mkdir -p "$build_dir"
 echo "$prefixes" >"$build_dir/.libraries"
-# Optimised for size: a fifth less to download than -O3, and no slower to a frame here.
+# Optimised for size: a fifth less to download than -O3, and no slower to a frame here. The store
+# host is given every time, so a build without --store-host never keeps an earlier one's.
 emcmake cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
-  -DCMAKE_PREFIX_PATH="$prefixes" -DCMAKE_FIND_ROOT_PATH="$prefixes" >"$build_dir/configure.log" 2>&1 ||
+  -DCMAKE_PREFIX_PATH="$prefixes" -DCMAKE_FIND_ROOT_PATH="$prefixes" -DTB_STORE_HOST="$store_host" \
+  >"$build_dir/configure.log" 2>&1 ||
   { cat "$build_dir/configure.log" >&2; exit 1; }
 cmake --build "$build_dir" -j "$jobs" --target tumblebrook
 
 # --- the page ----------------------------------------------------------------------------------
-build_id="$(python3 tools/web-site.py "$build_dir" web dist/com.wexlorin.Tumblebrook.svg assets "$site")"
+build_id="$(python3 tools/web-site.py "$build_dir" web dist/com.wexlorin.tumblebrook.svg assets "$site")"
 
 wasm_bytes=$(stat -c %s "$site/tumblebrook.$build_id.wasm")
 packs_bytes=$(cat "$site"/assets-*."$build_id".pack | wc -c)

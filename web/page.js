@@ -137,11 +137,12 @@
   };
 
   // --- Back: one history entry per screen depth --------------------------------------------
-  // The main menu is the page's own entry, the selection one above it and a level one above
-  // that. The browser's back button or gesture walks down these entries, and each step down is
+  // The main menu is the page's own entry, the selection (or the parents' corner) one above it
+  // and a level one above that. The browser's back button or gesture walks down these entries, and each step down is
   // the game's back key; at the main menu the next back leaves the page, as it should. When the
   // game goes back by itself (a level's home button) the page walks the history down to match.
-  const depthOf = (screen) => (screen === 'MAINMENU' ? 0 : screen === 'SELECTION' ? 1 : 2);
+  const depthOf = (screen) =>
+    screen === 'MAINMENU' ? 0 : screen === 'SELECTION' || screen === 'PARENTS' ? 1 : 2;
   const depthIn = (state) =>
     state && typeof state.tumblebrook === 'number' ? state.tumblebrook : null;
   let depth = 0;
@@ -312,6 +313,82 @@
   }
   document.addEventListener('visibilitychange', lookForNewBuild);
 
+  // --- Progress shared by the game's tabs --------------------------------------------------
+  // Every tab writes progress merged over what is stored, so that one tab keeps what another
+  // stored. Two tabs storing at the same moment must take turns, and a turn must start from what
+  // the last one stored; local storage alone cannot promise that, since each tab reads its own
+  // copy of it, which another tab's write reaches a moment later. So a turn runs under a Web Lock
+  // where the browser has one (the copies in local storage are then written in turn order), inside
+  // an IndexedDB transaction that reads what the last turn of any tab stored and keeps what this
+  // one stores: the transaction alone orders turns where there is no Web Lock. Where IndexedDB
+  // cannot be used (storage blocked, a private window), the Web Lock alone orders them.
+  const progressKey = 'tumblebrook.progress';
+  let progressDb = null; // a promise of the database, or of null when there is none
+  let turnAsked = false;
+
+  function openProgressDb() {
+    return new Promise((resolve) => {
+      try {
+        const open = indexedDB.open('tumblebrook', 1);
+        open.onupgradeneeded = () => open.result.createObjectStore('progress');
+        open.onsuccess = () => resolve(open.result);
+        open.onerror = open.onblocked = () => resolve(null);
+      } catch (e) {
+        resolve(null);
+      }
+    });
+  }
+
+  // The game's half of a turn: it stores its changes over `last` and says what it stored.
+  const gameTurn = (last) => Module.ccall('tb_progress_turn', 'string', ['string'], [last]);
+
+  function turnInTransaction(db) {
+    return new Promise((resolve) => {
+      let tx;
+      try {
+        tx = db.transaction('progress', 'readwrite');
+      } catch (e) {
+        resolve(false);
+        return;
+      }
+      const records = tx.objectStore('progress');
+      const last = records.get(progressKey);
+      last.onsuccess = () => {
+        const stored = gameTurn(typeof last.result === 'string' ? last.result : null);
+        if (stored) records.put(stored, progressKey);
+      };
+      tx.oncomplete = () => resolve(true);
+      tx.onabort = () => resolve(false);
+    });
+  }
+
+  async function takeProgressTurn() {
+    turnAsked = false;
+    const db = await (progressDb = progressDb || openProgressDb());
+    if (db && (await turnInTransaction(db))) return;
+    // A database that fails once is not trusted again: local storage is then the record.
+    progressDb = Promise.resolve(null);
+    gameTurn(null);
+  }
+
+  // Asked by the game when it has progress to store; the turn comes later, never in this call.
+  function askProgressTurn() {
+    if (turnAsked) return;
+    turnAsked = true;
+    if (navigator.locks && navigator.locks.request)
+      navigator.locks.request(progressKey, takeProgressTurn).catch(takeProgressTurn);
+    else Promise.resolve().then(takeProgressTurn);
+  }
+
+  // What another tab stored shows here at once, and when this tab comes to the front.
+  const takeInProgress = () => Module._tb_progress_reload && Module._tb_progress_reload();
+  window.addEventListener('storage', (event) => {
+    if (event.key === progressKey || event.key === null) takeInProgress();
+  });
+  document.addEventListener('visibilitychange', () => {
+    if (!document.hidden) takeInProgress();
+  });
+
   // --- The game -----------------------------------------------------------------------------
   window.Module = {
     canvas: document.getElementById('canvas'),
@@ -356,6 +433,7 @@
         (error) => stopped('The game could not load its pictures (' + error.message + '). Reload the page to try again.'));
     }],
     onScreen: screenShown,
+    progressTurn: askProgressTurn,
     keepAwake(on) {
       wantAwake = on;
       if (on) holdWakeLock();

@@ -6,7 +6,8 @@
 //
 // Prints one line every --every frames: frame, resident memory, heap in use, trace events kept,
 // live objects, screens shown so far. --record keeps the trace and the sounds in memory the way
-// tests do; --draw paints every frame off-screen the way the window does (much slower).
+// tests do; --draw paints every frame off-screen the way the window does (much slower). SIGTERM
+// and SIGINT end it between two gestures, with the last line printed and the signal's status.
 #include <SDL.h>
 #include <malloc.h>
 
@@ -22,6 +23,7 @@
 #include "Game.h"
 #include "platform/Engine.h"
 #include "platform/Session.h"
+#include "platform/StopSignals.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/Render.h"
 #include "platform/script/ScriptRunner.h"
@@ -59,6 +61,7 @@ size_t objectCount(tb::World& world) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    tb::installStopSignals();
     long frames = 600000, every = 60000;
     unsigned seed = 1;
     bool record = false, draw = false;
@@ -132,7 +135,7 @@ int main(int argc, char** argv) {
     std::printf("%10s %10s %10s %10s %8s %8s\n", "frame", "rss_kib", "heap_kib", "trace", "objects",
                 "screens");
     long nextReport = 0;
-    while (w.frame() < frames) {
+    while (w.frame() < frames && !tb::stopSignal()) {
         if (w.frame() >= nextReport) {
             report();
             nextReport += every;
@@ -170,8 +173,10 @@ int main(int argc, char** argv) {
     }
     report();
     for (const auto& [name, n] : shown) std::printf("%s shown %ld times\n", name.c_str(), n);
+    if (const int signal = tb::stopSignal())
+        std::fprintf(stderr, "stopped by %s\n", tb::signalName(signal).c_str());
     painter.reset();
     if (renderer) SDL_DestroyRenderer(renderer);
     if (canvas) SDL_FreeSurface(canvas);
-    return 0;
+    return tb::stopSignal() ? tb::stoppedStatus(tb::stopSignal()) : 0;
 }

@@ -1,5 +1,6 @@
 #include "menus/MAINMENU.h"
 
+#include "menus/ParentalGate.h"
 #include "menus/StoreLinks.h"
 #include "shell/NavigationManager.h"
 #include "toolkit/RowSteps.h"
@@ -21,6 +22,7 @@ constexpr float kBurstY = -2.5f;
 void MAINMENU::fields(tb::Fields& f) {
     f("character", character);
     f("characterparticle", characterparticle);
+    f("parentalGate", parentalGate);
 }
 
 void MAINMENU::start() {
@@ -31,9 +33,17 @@ void MAINMENU::onFunctionalbtn() {
     const std::string name = world().lastClicked->name();
     for (size_t i = 0; i < 4; ++i)
         if (name == kCharacterChoices[i].name) choose(i);
-    if (name == "rateButton") world().urls().open(storeAddress(kAppPagePath, kAppPageQuery));
-    if (name == "morefunButton")
-        world().urls().open(storeAddress(kDeveloperPagePath, kDeveloperPageQuery));
+    if (name == "rateButton") openStorePage(kAppPagePath, kAppPageQuery);
+    if (name == "morefunButton") openStorePage(kDeveloperPagePath, kDeveloperPageQuery);
+}
+
+void MAINMENU::openStorePage(std::string_view path, std::string_view query) {
+    // A page outside the game opens only for a grown-up.
+    ParentalGate::towardsLink(gameObject(), parentalGate, storeAddress(path, query));
+}
+
+void MAINMENU::onParentsButton() {
+    ParentalGate::towardsScreen(gameObject(), parentalGate, GameScene::PARENTS);
 }
 
 void MAINMENU::choose(size_t i) {
@@ -44,10 +54,12 @@ void MAINMENU::choose(size_t i) {
     if (!family) throw tb::MissingReference("the characters have no parent to animate them");
     enableAnimator(*family, false);
     for (size_t other : row.disabled) enableButton(item(character, other), false);
-    tb::PrefStore& prefs = world().prefs();
-    prefs.setInt(row.name, 1);
+    // One change: a copy of the game choosing at the same moment must never see the new key
+    // without the others cleared (it would clear the new one in its turn, leaving no one chosen).
+    std::vector<std::pair<std::string, int32_t>> choice{{row.name, 1}};
     for (const CharacterChoice& otherRow : kCharacterChoices)
-        if (&otherRow != &row) prefs.setInt(otherRow.name, 0);
+        if (&otherRow != &row) choice.emplace_back(otherRow.name, 0);
+    world().prefs().setInts(choice);
     if (row.adRequest) world().ads().requestFixed();
     startRoutine(loadlevel());
 }

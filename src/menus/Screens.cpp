@@ -4,6 +4,8 @@
 #include <string>
 
 #include "menus/MAINMENU.h"
+#include "menus/ParentalGate.h"
+#include "menus/ParentsCorner.h"
 #include "menus/SelectionScript.h"
 #include "toolkit/ScreenContract.h"
 
@@ -50,6 +52,9 @@ void checkMainMenu(const tb::Component& c, const Report& report) {
             expect.startsEnabled(*b, "Button", name);
             expect.boundTo(*b, "MAINMENU", "onFunctionalbtn");
         }
+    // The store buttons and the grown-ups' door all wait behind the gate.
+    expect.templ("parentalGate", menu.parentalGate);
+    expect.button("parentsButton", "MAINMENU", "onParentsButton");
 }
 
 void checkSelection(const tb::Component& c, const Report& report) {
@@ -87,6 +92,7 @@ void registerMenuScreens() {
     tb::Registry& r = tb::Registry::global();
     r.add<MAINMENU>("MAINMENU")
         .method("onFunctionalbtn", &MAINMENU::onFunctionalbtn)
+        .method("onParentsButton", &MAINMENU::onParentsButton)
         .routine("loadlevel", &MAINMENU::loadlevel);
     auto selection = r.add<SelectionScript>("SelectionScript");
     selection.method("onSuccess", &SelectionScript::onSuccess)
@@ -98,6 +104,8 @@ void registerMenuScreens() {
     };
     for (size_t i = 0; i < kLevelRoutines.size(); ++i)
         selection.routine(kLevelRoutines[i], routines[i]);
+    registerParentalGate();
+    registerParentsCorner();
     r.addContract("MAINMENU", checkMainMenu);
     r.addContract("SelectionScript", checkSelection);
 }

@@ -4,6 +4,7 @@
 
 std::string storeAddress(std::string_view path, std::string_view query) {
     // The setting only ever holds a plain host name (setStoreHost refuses anything else).
+    if (tb::storeHost().empty()) return {};
     std::string address = "https://";
     address += tb::storeHost();
     address += path;

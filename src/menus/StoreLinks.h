@@ -4,7 +4,8 @@
 #include <string>
 #include <string_view>
 
-// "https://<store host setting><path>?<query>".
+// "https://<store host setting><path>?<query>"; empty when there is no store host (a build made
+// without one, and no --store-host).
 std::string storeAddress(std::string_view path, std::string_view query);
 
 inline constexpr std::string_view kAppPagePath = "/store/apps/details";

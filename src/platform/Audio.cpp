@@ -47,6 +47,7 @@ void AudioSource::fields(Fields& f) {
     f("pitch", pitch_);
     f("loop", loop_);
     f("playOnAwake", playOnAwake_);
+    f("group", group_, kSoundGroupNames);
 }
 
 void AudioSource::onEnable() {
@@ -57,14 +58,26 @@ void AudioSource::onDisable() { stop(); }
 void AudioSource::onDestroy() { stop(); }
 
 void AudioSource::playOneShot(const std::string& clip) {
-    if (clip.empty()) return;
+    playOneShot(clip, group_);
+}
+
+void AudioSource::playOneShot(const std::string& clip, SoundGroup group) {
+    if (clip.empty() || world().soundMix().muted(group)) return;
     world().audio().playOneShot(clip, volume_, pitch_);
+}
+
+float AudioSource::heardVolume() const {
+    return world().soundMix().muted(group_) ? 0.0f : volume_;
 }
 
 void AudioSource::play() {
     if (clip_.empty()) return;
     stop();
-    voice_ = world().audio().startVoice(clip_, volume_, pitch_, loop_);
+    voice_ = world().audio().startVoice(clip_, heardVolume(), pitch_, loop_);
+}
+
+void AudioSource::applyMix() {
+    if (voice_) world().audio().setVoiceVolume(voice_, heardVolume());
 }
 
 void AudioSource::stop() {
@@ -77,12 +90,26 @@ bool AudioSource::isPlaying() const { return voice_ != 0 && world().audio().voic
 
 void AudioSource::setVolume(float v) {
     volume_ = std::clamp(v, 0.0f, 1.0f);
-    if (voice_) world().audio().setVoiceVolume(voice_, volume_);
+    applyMix();
 }
 
 void AudioSource::setPitch(float p) {
     pitch_ = p;
     if (voice_) world().audio().setVoicePitch(voice_, pitch_);
+}
+
+void muteSoundGroup(World& world, SoundGroup group, bool muted) {
+    if (!world.soundMix().setMuted(group, muted)) return;
+    world.forEachObject([&](GameObject& o) {
+        for (auto& c : o.components())
+            if (auto* source = dynamic_cast<AudioSource*>(c.get());
+                source && source->group() == group)
+                source->applyMix();
+    });
+    std::string name = "?";
+    for (const EnumName& n : kSoundGroupNames)
+        if (n.value == static_cast<int>(group)) name = n.name;
+    Trace::global().event("audio", name + (muted ? " off" : " on"));
 }
 
 }  // namespace tb

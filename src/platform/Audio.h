@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Component.h"
+#include "SoundMix.h"
 
 namespace tb {
 
@@ -69,25 +70,37 @@ public:
     void onDisable() override;
     void onDestroy() override;
 
-    // Plays `clip` once at this source's volume without stopping anything.
+    // Plays `clip` once at this source's volume without stopping anything; nothing when the
+    // source's group (or the group given) is switched off.
     void playOneShot(const std::string& clip);
+    void playOneShot(const std::string& clip, SoundGroup group);
     // Plays the source's own clip (looping if `loop`), restarting it if it was playing.
     void play();
     void stop();
     bool isPlaying() const;
+    // The source's own volume; it sounds at none while its group is switched off.
     float volume() const { return volume_; }
     float pitch() const { return pitch_; }
+    SoundGroup group() const { return group_; }
     void setVolume(float v);
     void setPitch(float p);
     const std::string& clip() const { return clip_; }
+    // Brings a playing voice to what the sound mix allows now.
+    void applyMix();
 
-private:
+  private:
+    float heardVolume() const;
     std::string clip_;
+    SoundGroup group_ = SoundGroup::Effects;
     float volume_ = 1;
     float pitch_ = 1;
     bool loop_ = false;
     bool playOnAwake_ = false;
     int voice_ = 0;
 };
+
+// Switches a sound group off or on, at once for the sources that are playing; the trace says
+// `audio GROUP off` or `audio GROUP on` when it changes.
+void muteSoundGroup(World& world, SoundGroup group, bool muted);
 
 }  // namespace tb

@@ -18,10 +18,11 @@ void report(std::ostream& out, int& problems, const std::string& line) {
 // screen) and the font of the engine's own texts.
 int checkRequiredFiles(TemplateLibrary& library, std::ostream& out) {
     int problems = 0;
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(library.resolve(kStartScene), ec))
-        report(out, problems,
-               std::string(kStartScene) + ": missing: the game starts from this scene");
+    try {
+        library.checkAssetPresent(kStartScene);
+    } catch (const LoadError& e) {
+        report(out, problems, std::string(e.what()) + ": the game starts from this scene");
+    }
     try {
         library.checkAsset(kDefaultFont, AssetKind::Font);
     } catch (const LoadError& e) {
@@ -81,15 +82,29 @@ int checkTemplate(TemplateLibrary& library, const Template& t, std::ostream& out
     return problems;
 }
 
+namespace {
+
+// The template files, with what could not be read among them reported.
+std::vector<std::string> templateFiles(TemplateLibrary& library, std::ostream& out, int& problems) {
+    std::vector<std::string> unreadable;
+    auto files = library.allTemplateFiles(&unreadable);
+    for (const std::string& line : unreadable) report(out, problems, line);
+    return files;
+}
+
+}  // namespace
+
 int checkAssets(TemplateLibrary& library, std::ostream& out) {
-    const auto files = library.allTemplateFiles();
-    return summarise(out, files.size(), checkTemplates(library, files, out));
+    int problems = 0;
+    const auto files = templateFiles(library, out, problems);
+    return summarise(out, files.size(), problems + checkTemplates(library, files, out));
 }
 
 int checkGame(TemplateLibrary& library, std::ostream& out) {
-    const auto files = library.allTemplateFiles();
-    const int required = checkRequiredFiles(library, out);
-    return summarise(out, files.size(), required + checkTemplates(library, files, out));
+    int problems = 0;
+    const auto files = templateFiles(library, out, problems);
+    problems += checkRequiredFiles(library, out);
+    return summarise(out, files.size(), problems + checkTemplates(library, files, out));
 }
 
 }  // namespace tb

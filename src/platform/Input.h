@@ -1,6 +1,7 @@
 #pragma once
 // Pointer input shared by the window, the headless scripts and the game's drag handlers.
 // Positions are canvas pixels from the top-left corner of the 1024 x 768 canvas.
+#include <cstdint>
 #include <deque>
 
 #include "Math.h"
@@ -27,9 +28,14 @@ public:
         position_ = position;
         down_ = down;
     }
+    // The frame in which the input system last played an event back (-1 before the first), so
+    // a screen can tell how long the child has been still.
+    int64_t lastEventFrame() const { return lastEventFrame_; }
+    void noteEvent(int64_t frame) { lastEventFrame_ = frame; }
 
 private:
     std::deque<PointerEvent> pending_;
+    int64_t lastEventFrame_ = -1;
     Vec2 position_{kCanvasWidth / 2, kCanvasHeight / 2};
     bool down_ = false;
 };

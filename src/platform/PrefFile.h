@@ -8,9 +8,13 @@
 //
 // What is found is trusted only as far as it checks out: a file that does not parse, is not an
 // object or is larger than kMaxSaveBytes is renamed aside to `prefs.json.broken` (`.broken2`, ...)
-// and the game starts from nothing; a single value that is not a 32-bit whole number drops that
-// key alone. Something that is not a regular file at the path (a folder, a FIFO, a device) is
-// refused before anything is touched.
+// and the game starts from nothing; a single value that is not a 32-bit whole number (a string, a
+// fraction, a number too large even for a double) drops that key alone. Something that is not a
+// regular file at the path (a folder, a FIFO, a device) is refused before anything is touched.
+//
+// A save that is a symbolic link (a save kept in a synced folder, say) is written through to the
+// file it names: the new file is made and renamed beside that file, and the lock sits beside it,
+// so copies reaching the save by different paths still agree.
 #include <chrono>
 #include <filesystem>
 #include <optional>
@@ -38,9 +42,10 @@ void warnDroppedKeys(const std::string& where, const std::vector<std::string>& d
 // The text a save is written as: sorted keys, one a line.
 std::string formatSavedValues(const PrefStorage::Values& values);
 
-// A window of the game claims its save for as long as it runs (`prefs.json.window.lock`): a second
-// window on the same save would show progress the first one keeps changing under it. nullopt with
-// `error` when the claim fails; `busy` says whether another window holds it.
+// A window of the game claims its save for as long as it runs (`prefs.json.window.lock`, beside the
+// file a linked save names): a second window on the same save would show progress the first one
+// keeps changing under it. nullopt with `error` when the claim fails; `busy` says whether another
+// window holds it.
 std::optional<files::FileLock> claimSaveForWindow(const std::filesystem::path& file,
                                                   std::string& error, bool& busy);
 
@@ -49,30 +54,36 @@ class PrefFile : public PrefStorage {
     // Throws LoadError when something other than a regular file is at `file`.
     explicit PrefFile(std::filesystem::path file);
 
+    // Also finds out whether a save could be made at all (a read-only folder), for problem().
     Values load() override;
-    std::optional<Values> save(const Values& changes, const Values& everything) override;
+    std::optional<Values> save(const Values& changes, const Values& everything,
+                               std::chrono::milliseconds patience) override;
+    std::string problem() const override { return problem_; }
 
     const std::filesystem::path& path() const { return file_; }
     // Where an unusable file was moved to, the last time one was.
     const std::optional<std::filesystem::path>& setAside() const { return setAside_; }
-    // How long a save waits for another copy's save to finish before trying again later.
-    void setLockPatience(std::chrono::milliseconds patience) { patience_ = patience; }
 
   private:
     enum class Saved { Usable, SetAside, Refused };
+    // Finds the file the save is (through its links), into at_; false with problem() set when
+    // the links cannot be followed.
+    bool resolve();
     // Reads what is saved now (nothing saved reads as no keys) and deals with what is wrong with
     // it: an unusable file is moved aside, something that is not a file refused.
     Saved readSaved(Values& out, bool atStart);
     bool moveAside(const std::string& problem, bool atStart);
     void removeDeadRunsTemps() const;
+    // Notes why progress is not saved (for problem()) and gives nothing.
+    std::nullopt_t unsaved(const std::string& why);
     std::filesystem::path file_;
-    std::filesystem::path lock_;
+    // The file the save is at the moment: file_, or what its links name.
+    std::filesystem::path at_;
     std::optional<std::filesystem::path> setAside_;
-    std::chrono::milliseconds patience_{3000};
+    std::string problem_;
     // A broken file that could not be moved aside is never written over: it may be all that is
     // left of a child's progress.
     bool keepOff_ = false;
-    bool warnedUnsaved_ = false;
 };
 
 }  // namespace tb

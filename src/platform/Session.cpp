@@ -2,19 +2,36 @@
 
 #include <SDL.h>
 
+#include <random>
 #include <system_error>
 
+#include "platform/anim/Animator.h"
 #include "platform/audio/MixerAudio.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/Render.h"
 #include "tween/Motion.h"
+#include "tween/Tween.h"
 
 namespace tb {
 
-// Pictures, fonts and sounds named by scene data are decoded when their template loads (when its
-// screen is first needed), so a broken file stops the game with its name instead of drawing or
-// sounding wrong later. A template's pictures are decoded side by side first.
-TemplateLibrary::AssetCheck assetDecodingCheck(const std::filesystem::path&) {
+namespace {
+
+// A save that could not be made when its change was (another copy held the save, the disk was
+// full) is tried again from the frame loop, so it lands moments after the way is clear.
+class SavingLater : public System {
+  public:
+    void animate(World& world) override {
+        if (world.platform().prefs) world.platform().prefs->saveIfDue();
+    }
+};
+
+}  // namespace
+
+// Pictures, fonts, sounds and animation clips named by scene data are decoded when their
+// template loads (when its screen is first needed), so a broken file stops the game with its name
+// instead of drawing, sounding or moving wrong later. A template's pictures are decoded side by
+// side first.
+TemplateLibrary::AssetCheck assetDecodingCheck(const std::filesystem::path& assets) {
     TemplateLibrary::AssetCheck c;
     c.prepare = [](const std::vector<std::pair<std::filesystem::path, AssetKind>>& files) {
         std::vector<std::filesystem::path> pictures;
@@ -22,7 +39,7 @@ TemplateLibrary::AssetCheck assetDecodingCheck(const std::filesystem::path&) {
             if (kind == AssetKind::Sprite) pictures.push_back(file);
         prewarmPictureChecks(pictures);
     };
-    c.check = [](const std::filesystem::path& file, AssetKind kind) {
+    c.check = [assets](const std::filesystem::path& file, AssetKind kind) {
         switch (kind) {
             case AssetKind::Sprite:
                 checkPictureFile(file);
@@ -34,6 +51,8 @@ TemplateLibrary::AssetCheck assetDecodingCheck(const std::filesystem::path&) {
                 checkSoundFile(file);
                 break;
             case AssetKind::Animation:
+                // Parsed once for the run: the player that starts it later finds it ready.
+                AnimationClip::loadFile(file, file.lexically_relative(assets).generic_string());
                 break;
         }
     };
@@ -65,8 +84,10 @@ Session::Session(SessionOptions options) : options_(std::move(options)) {
     p.ads = &ads_;
     p.templates = templates_.get();
     installMotionSystems(*world_);
+    if (options_.seedFromSystem) tweenSystem(*world_).setSeed(std::random_device{}());
     world_->addSystem(std::make_unique<InputSystem>());
     world_->addSystem(std::make_unique<RenderSystem>(*templates_));
+    world_->addSystem(std::make_unique<SavingLater>());
     templates_->setAssetCheck(assetDecodingCheck(options_.assets));
 }
 

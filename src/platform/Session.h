@@ -34,6 +34,10 @@ struct SessionOptions {
     // Where rasterised pictures are kept between runs; empty keeps none (headless runs and tests
     // never write to the player's folders).
     std::filesystem::path pictureCache;
+    // Seed the game's random source from the system, so each run draws differently (the window
+    // and the page: a parental gate must not ask the same numbers after every start). Headless
+    // runs and tests keep the fixed seed, so a script meets the same draws every time.
+    bool seedFromSystem = false;
 };
 
 class Session {

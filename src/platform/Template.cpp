@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <fstream>
-#include <limits>
 #include <set>
 #include <sstream>
 
 #include "GameObject.h"
+#include "JsonText.h"
 #include "Registry.h"
 #include "World.h"
 
@@ -30,13 +30,27 @@ struct Where {
 };
 
 std::string describe(const json& v) {
-    std::string s = v.dump();
-    return s.size() > 40 ? s.substr(0, 37) + "..." : s;
+    return quoteJson(v);
 }
 
 bool isNumberArray(const json& v, size_t minSize, size_t maxSize) {
     if (!v.is_array() || v.size() < minSize || v.size() > maxSize) return false;
     return std::all_of(v.begin(), v.end(), [](const json& e) { return e.is_number(); });
+}
+
+// Why v is not `form` (minSize to maxSize numbers that a float holds), or "" when it is. Every
+// number kept as a float must be one: 1e39 would be infinite, and an infinite place or size ends
+// in the physics or drawing code far from the file that said it.
+std::string floatsProblem(const json& v, size_t minSize, size_t maxSize, const char* form) {
+    if (!isNumberArray(v, minSize, maxSize))
+        return std::string("expected ") + form + ", got " + describe(v);
+    for (const json& e : v)
+        if (std::string p = floatProblem(e); !p.empty()) return p;
+    return "";
+}
+
+std::string floatProblemOf(const json& v) {
+    return v.is_number() ? floatProblem(v) : "expected a number, got " + describe(v);
 }
 
 Vec3 readVec(const json& v, Vec3 fallback) {
@@ -107,26 +121,24 @@ public:
     }
     void value(const char* n, int& v) override {
         if (const json* j = take(n)) {
-            const bool ok = j->is_number_integer() && j->get<int64_t>() >= std::numeric_limits<int>::min() &&
-                            j->get<int64_t>() <= std::numeric_limits<int>::max();
-            v = static_cast<int>(expect(n, *j, ok, "a whole number").get<int64_t>());
+            v = static_cast<int>(expect(n, *j, fitsInt(*j), "a whole number").get<int64_t>());
         }
     }
     void value(const char* n, float& v) override {
-        if (const json* j = take(n)) v = expect(n, *j, j->is_number(), "a number").get<float>();
+        if (const json* j = take(n)) v = floats(n, *j, floatProblemOf(*j)).get<float>();
     }
     void value(const char* n, std::string& v) override {
         if (const json* j = take(n)) v = expect(n, *j, j->is_string(), "a string").get<std::string>();
     }
     void value(const char* n, Vec2& v) override {
         if (const json* j = take(n)) {
-            expect(n, *j, isNumberArray(*j, 2, 2), "[x, y]");
+            floats(n, *j, floatsProblem(*j, 2, 2, "[x, y]"));
             v = {(*j)[0].get<float>(), (*j)[1].get<float>()};
         }
     }
     void value(const char* n, Vec3& v) override {
         if (const json* j = take(n)) {
-            expect(n, *j, isNumberArray(*j, 2, 3), "[x, y] or [x, y, z]");
+            floats(n, *j, floatsProblem(*j, 2, 3, "[x, y] or [x, y, z]"));
             v = readVec(*j, v);
         }
     }
@@ -139,7 +151,7 @@ public:
     }
     void value(const char* n, std::vector<float>& v) override {
         if (const json* j = take(n)) {
-            expect(n, *j, isNumberArray(*j, 0, 100000), "an array of numbers");
+            floats(n, *j, floatsProblem(*j, 0, 100000, "an array of numbers"));
             v = j->get<std::vector<float>>();
         }
     }
@@ -204,7 +216,7 @@ public:
     }
     void enumeration(const char* n, int& v, std::span<const EnumName> names) override {
         if (const json* j = take(n)) {
-            if (j->is_number_integer()) {
+            if (fitsInt(*j)) {
                 v = j->get<int>();
                 return;
             }
@@ -249,6 +261,10 @@ private:
     }
     const json& expect(const char* n, const json& j, bool ok, const char* what) const {
         if (!ok) where_.fail(n, "expected " + std::string(what) + ", got " + describe(j));
+        return j;
+    }
+    const json& floats(const char* n, const json& j, const std::string& problem) const {
+        if (!problem.empty()) where_.fail(n, problem);
         return j;
     }
     const TemplateNode* idNode(const char* n, const json& j) const {
@@ -330,30 +346,34 @@ void parseNode(const json& j, TemplateNode& node, const std::string& file, const
         if (!j["active"].is_boolean()) where.fail("active", "expected true or false");
         node.active = j["active"].get<bool>();
     }
+    auto check = [&](const char* k, const std::string& problem) {
+        if (!problem.empty()) where.fail(k, problem);
+    };
+    // A place, turn or scale: [x, y] or [x, y, z], or (`allowScalar`) one number.
     auto vec = [&](const char* k, Vec3& out, bool allowScalar) {
         if (!j.contains(k)) return;
         const json& v = j[k];
-        if (!(isNumberArray(v, 2, 3) || (allowScalar && v.is_number())))
-            where.fail(k, "expected [x, y] or [x, y, z], got " + describe(v));
+        if (allowScalar && v.is_number()) {
+            check(k, floatProblem(v));
+            return;
+        }
+        check(k, floatsProblem(v, 2, 3, "[x, y] or [x, y, z]"));
         out = readVec(v, out);
     };
     vec("pos", node.pos, false);
     if (j.contains("size")) {
-        if (!isNumberArray(j["size"], 2, 2)) where.fail("size", "expected [width, height]");
+        check("size", floatsProblem(j["size"], 2, 2, "[width, height]"));
         node.size = {j["size"][0].get<float>(), j["size"][1].get<float>()};
     }
     if (j.contains("rot")) {
-        if (j["rot"].is_number())
-            node.rot.z = j["rot"].get<float>();
-        else
-            vec("rot", node.rot, false);
+        vec("rot", node.rot, true);
+        if (j["rot"].is_number()) node.rot.z = j["rot"].get<float>();
     }
     if (j.contains("scale")) {
+        vec("scale", node.scale, true);
         if (j["scale"].is_number()) {
             const float s = j["scale"].get<float>();
             node.scale = {s, s, s};
-        } else {
-            vec("scale", node.scale, false);
         }
     }
     if (!node.id.empty()) {
@@ -406,19 +426,6 @@ void checkFields(const TemplateNode& node, const std::string& file, const std::s
     }
     for (const TemplateNode& child : node.children)
         checkFields(child, file, path, library, ids, assets);
-}
-
-std::string lineAndColumn(const std::string& text, size_t byte) {
-    size_t line = 1, column = 1;
-    for (size_t i = 0; i + 1 < byte && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return std::to_string(line) + ":" + std::to_string(column);
 }
 
 }  // namespace
@@ -488,10 +495,23 @@ std::filesystem::path TemplateLibrary::resolve(const std::string& relativePath) 
     return assetsDir_ / normal;
 }
 
+namespace {
+
+// Whether a file is there to read; when something is there that cannot be reached (a link that
+// loops, a folder that may not be entered), a LoadError that says why.
+bool isReadableFile(const std::filesystem::path& file, const std::string& name) {
+    std::error_code ec;
+    const bool regular = std::filesystem::is_regular_file(file, ec);
+    if (ec && ec != std::errc::no_such_file_or_directory)
+        throw LoadError("cannot read \"" + name + "\": " + ec.message());
+    return regular;
+}
+
+}  // namespace
+
 std::filesystem::path TemplateLibrary::checkAssetPresent(const std::string& relativePath) const {
     auto file = resolve(relativePath);
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec) && !coming(relativePath))
+    if (!isReadableFile(file, relativePath) && !coming(relativePath))
         throw LoadError("missing asset \"" + relativePath + "\"");
     return file;
 }
@@ -551,8 +571,7 @@ Template& TemplateLibrary::entry(const std::string& key) {
 const Template& TemplateLibrary::reference(const std::string& relativePath) {
     const std::string key = keyOf(relativePath);
     if (auto it = cache_.find(key); it != cache_.end()) return *it->second;
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(assetsDir_ / key, ec) && !coming(key))
+    if (!isReadableFile(assetsDir_ / key, key) && !coming(key))
         throw LoadError(key + ": cannot read the file");
     return entry(key);
 }
@@ -584,19 +603,7 @@ void TemplateLibrary::fill(Template& t) {
 
 void TemplateLibrary::fillFromText(Template& t, const std::string& text) {
     const std::string& name = t.file_;
-    json j;
-    try {
-        j = json::parse(text, nullptr, true, /*ignore_comments=*/true);
-    } catch (const json::parse_error& e) {
-        std::string what = e.what();
-        if (auto p = what.find("syntax error"); p != std::string::npos) what = what.substr(p);
-        throw LoadError(name + ":" + lineAndColumn(text, e.byte) + ": " + what);
-    } catch (const json::exception& e) {
-        // The parser throws other errors too: a number too large for a double (1e999).
-        std::string what = e.what();
-        if (auto p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);
-        throw LoadError(name + ": " + what);
-    }
+    const json j = parseJsonText(name, text);
     auto content = std::make_unique<Template::Content>();
     parseNode(j, content->root, name, "", content->ids);
     std::vector<FieldReader::PendingAsset> assets;
@@ -619,14 +626,36 @@ void TemplateLibrary::fillFromText(Template& t, const std::string& text) {
     t.content_ = std::move(content);
 }
 
-std::vector<std::string> TemplateLibrary::allTemplateFiles() const {
+std::vector<std::string> TemplateLibrary::allTemplateFiles(
+    std::vector<std::string>* problems) const {
+    namespace fs = std::filesystem;
     std::vector<std::string> files;
-    std::error_code ec;
-    const auto dir = assetsDir_ / "scenes";
-    for (auto it = std::filesystem::recursive_directory_iterator(dir, ec);
-         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-        if (it->is_regular_file() && it->path().extension() == ".json")
-            files.push_back(it->path().lexically_relative(assetsDir_).generic_string());
+    auto say = [&](const fs::path& where, const std::error_code& ec) {
+        if (problems)
+            problems->push_back(where.lexically_relative(assetsDir_).generic_string() +
+                                ": cannot read: " + ec.message());
+    };
+    // Folder by folder, so that a folder that cannot be read is named and the others still are;
+    // a link is followed to what it names but never into a folder (a link loop goes nowhere).
+    std::vector<fs::path> folders{assetsDir_ / "scenes"};
+    while (!folders.empty()) {
+        const fs::path folder = std::move(folders.back());
+        folders.pop_back();
+        std::error_code ec;
+        for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator();
+             it.increment(ec)) {
+            std::error_code e;
+            if (fs::is_directory(it->symlink_status(e)) && !e) {
+                folders.push_back(it->path());
+                continue;
+            }
+            const fs::file_status target = it->status(e);
+            if (e)
+                say(it->path(), e);
+            else if (fs::is_regular_file(target) && it->path().extension() == ".json")
+                files.push_back(it->path().lexically_relative(assetsDir_).generic_string());
+        }
+        if (ec) say(folder, ec);
     }
     std::sort(files.begin(), files.end());
     return files;

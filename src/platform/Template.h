@@ -108,8 +108,9 @@ public:
     const Template& loadText(const std::string& name, const std::string& text);
 
     const std::filesystem::path& assetsDir() const { return assetsDir_; }
-    // Every template file under assets/scenes/, relative to the assets folder, sorted.
-    std::vector<std::string> allTemplateFiles() const;
+    // Every template file under assets/scenes/, relative to the assets folder, sorted. What
+    // cannot be read there (a folder, a link that loops or leads nowhere) goes to `problems`.
+    std::vector<std::string> allTemplateFiles(std::vector<std::string>* problems = nullptr) const;
     // The absolute path of an asset, or a LoadError if it escapes the assets folder.
     std::filesystem::path resolve(const std::string& relativePath) const;
 

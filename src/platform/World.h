@@ -26,6 +26,7 @@
 #include "Registry.h"
 #include "Routine.h"
 #include "Services.h"
+#include "SoundMix.h"
 #include "System.h"
 #include "Trace.h"
 
@@ -70,6 +71,8 @@ public:
     AdService& ads();
     TemplateLibrary& templates();
     KeyInput& keys() { return keys_; }
+    // Which sound groups are switched off (change it with muteSoundGroup, Audio.h).
+    SoundMix& soundMix() { return soundMix_; }
     PointerInput& pointer() { return pointer_; }
 
     // --- objects ---
@@ -179,6 +182,7 @@ private:
     uint64_t sequence_ = 0;
     Platform platform_;
     KeyInput keys_;
+    SoundMix soundMix_;
     PointerInput pointer_;
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<std::unique_ptr<RoutineState>> routines_;

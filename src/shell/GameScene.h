@@ -18,12 +18,15 @@ enum class GameScene : int32_t {
     LEVEL6 = 8,
     LEVEL7 = 9,
     LEVEL8 = 10,
+    // The parents' corner: the grown-ups' switches, behind the parental gate of the main menu.
+    PARENTS = 11,
 };
 
 // The names, for scene data ("launchScene": "MAINMENU") and for the trace.
 inline constexpr tb::EnumName kGameSceneNames[] = {
-    {"MAINMENU", 0}, {"SELECTION", 1}, {"LEVEL0", 2}, {"LEVEL1", 3}, {"LEVEL2", 4}, {"LEVEL3", 5},
-    {"LEVEL4", 6},   {"LEVEL5", 7},    {"LEVEL6", 8}, {"LEVEL7", 9}, {"LEVEL8", 10},
+    {"MAINMENU", 0}, {"SELECTION", 1}, {"LEVEL0", 2},  {"LEVEL1", 3},
+    {"LEVEL2", 4},   {"LEVEL3", 5},    {"LEVEL4", 6},  {"LEVEL5", 7},
+    {"LEVEL6", 8},   {"LEVEL7", 9},    {"LEVEL8", 10}, {"PARENTS", 11},
 };
 
 inline std::string_view gameSceneName(GameScene s) {

@@ -7,6 +7,7 @@ void NavigationManager::fields(tb::Fields& f) {
     f("mainMenu", mainMenu);
     f("Selection", Selection);
     f("level", level);
+    f("parentsCorner", parentsCorner);
 }
 
 NavigationManager& NavigationManager::instance() { return tb::classInstance(_instance); }
@@ -41,6 +42,8 @@ void NavigationManager::update() {
 tb::TemplateRef NavigationManager::templateFor(GameScene scene) const {
     if (scene == GameScene::MAINMENU) return mainMenu;
     if (scene == GameScene::SELECTION) return Selection;
+    if (scene == GameScene::PARENTS) return parentsCorner;
+    if (!isLevel(scene)) return nullptr;
     const size_t index = static_cast<size_t>(static_cast<int>(scene) - static_cast<int>(GameScene::LEVEL0));
     return index < level.size() ? level[index] : nullptr;
 }
@@ -83,7 +86,8 @@ tb::GameObject& NavigationManager::GetGameSceneInstance(tb::TemplateRef screenTe
 void NavigationManager::OnBackKeyPressed() {
     if (!world().keys().backKeyDown() || navigationStack.empty()) return;
     const GameScene top = navigationStack.back();
-    if (top == GameScene::SELECTION)
+    // The parents' corner is reached from the main menu and leads back to it.
+    if (top == GameScene::SELECTION || top == GameScene::PARENTS)
         SetGameScene(GameScene::MAINMENU);
     else if (isLevel(top))
         SetGameScene(GameScene::SELECTION);

@@ -33,6 +33,7 @@ public:
     tb::TemplateRef mainMenu = nullptr;
     tb::TemplateRef Selection = nullptr;
     std::vector<tb::TemplateRef> level;
+    tb::TemplateRef parentsCorner = nullptr;
     tb::Ref<tb::GameObject> runningScene;
 
     static tb::Ref<NavigationManager> _instance;

@@ -1,6 +1,7 @@
 #include "shell/SoundManager.h"
 
 #include "shell/NavigationManager.h"
+#include "shell/SoundSettings.h"
 
 tb::Ref<SoundManager> SoundManager::_instance;
 
@@ -35,33 +36,61 @@ void SoundManager::awake() {
     if (!registered) {
         _instance = tb::Ref<SoundManager>(this);
         gameObject().markPersistent();
+        // Before the music source starts: music switched off never sounds, not even for a frame.
+        applySoundSettings();
     } else if (registered != this) {
         gameObject().destroy();
     }
 }
 
-void SoundManager::cue(const char* method, const std::string& clip) {
+void SoundManager::applySoundSettings() {
+    const tb::PrefStore& prefs = world().prefs();
+    for (const SoundSwitch& s : kSoundSwitches)
+        tb::muteSoundGroup(world(), s.group, prefs.getInt(s.key) != 0);
+}
+
+void SoundManager::cue(const char* method, const std::string& clip, tb::SoundGroup group) {
     // Looked up at every call: the cue source is whatever the object carries now.
     tb::AudioSource& source = gameObject().getComponent<tb::AudioSource>();
     tb::Trace::global().event("cue", method);
-    source.playOneShot(clip);
+    source.playOneShot(clip, group);
 }
 
-void SoundManager::PlayhelpSound() { cue("PlayhelpSound", help); }
+// The spoken lines (names, the help line, praise, the dinner table's call) are voice; the rest
+// are effects. The grown-ups can switch each off on its own.
+constexpr tb::SoundGroup kVoice = tb::SoundGroup::Voice;
+
+void SoundManager::PlayhelpSound() {
+    cue("PlayhelpSound", help, kVoice);
+}
 void SoundManager::PlaylevelClickSound() { cue("PlaylevelClickSound", levelClick); }
 void SoundManager::PlayCakeSound() { cue("PlayCakeSound", cake); }
-void SoundManager::PlayGoodJobSound() { cue("PlayGoodJobSound", goodjob); }
-void SoundManager::PlayJohnSound() { cue("PlayJohnSound", john); }
-void SoundManager::PlayJenniferSound() { cue("PlayJenniferSound", jennifer); }
+void SoundManager::PlayGoodJobSound() {
+    cue("PlayGoodJobSound", goodjob, kVoice);
+}
+void SoundManager::PlayJohnSound() {
+    cue("PlayJohnSound", john, kVoice);
+}
+void SoundManager::PlayJenniferSound() {
+    cue("PlayJenniferSound", jennifer, kVoice);
+}
 void SoundManager::PlayTrashSound() { cue("PlayTrashSound", trash); }
-void SoundManager::PlayJennySound() { cue("PlayJennySound", jenny); }
+void SoundManager::PlayJennySound() {
+    cue("PlayJennySound", jenny, kVoice);
+}
 void SoundManager::PlayHammerSound() { cue("PlayHammerSound", hammer); }
 void SoundManager::PlayRubbingSound() { cue("PlayRubbingSound", rubbing); }
-void SoundManager::PlayMalicaSound() { cue("PlayMalicaSound", malica); }
-void SoundManager::PlaydoneSound() { cue("PlaydoneSound", welldone); }
+void SoundManager::PlayMalicaSound() {
+    cue("PlayMalicaSound", malica, kVoice);
+}
+void SoundManager::PlaydoneSound() {
+    cue("PlaydoneSound", welldone, kVoice);
+}
 // The two shower cues are crossed on purpose: scene data and clips were named that way.
 void SoundManager::PlayShowerSound() { cue("PlayShowerSound", showering); }
-void SoundManager::PlayOrderSound() { cue("PlayOrderSound", order); }
+void SoundManager::PlayOrderSound() {
+    cue("PlayOrderSound", order, kVoice);
+}
 void SoundManager::PlayCollisionSound() { cue("PlayCollisionSound", collision); }
 void SoundManager::PlayBottlePlacingSound() { cue("PlayBottlePlacingSound", bottlePlacing); }
 void SoundManager::PlayShoweringSound() { cue("PlayShoweringSound", shower); }

@@ -35,6 +35,10 @@ public:
     void SetBackgroundMusicVolume(float value);
     void SetBackgroundMusicPitch(float value);
 
+    // Switches music, effects and voice lines off or on as the grown-ups' switches in the save
+    // say (SoundSettings.h). Done when the cue player is made, and again whenever one changes.
+    void applySoundSettings();
+
     // The clips, in the order the scene data lists them.
     std::string help, levelClick, cake, goodjob, john, jennifer, jenny, trash, malica, hammer,
         rubbing, welldone, showering, order, collision, bottlePlacing, shower, noseWipe;
@@ -44,7 +48,8 @@ public:
     static tb::Ref<SoundManager> _instance;
 
 private:
-    void cue(const char* method, const std::string& clip);
+  void cue(const char* method, const std::string& clip,
+           tb::SoundGroup group = tb::SoundGroup::Effects);
 };
 
 // Registers the shell's components and their methods reachable by name.

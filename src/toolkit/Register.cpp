@@ -3,6 +3,8 @@
 #include "toolkit/ActionManager.h"
 #include "toolkit/AlphabetDraging.h"
 #include "toolkit/ApplicatorListener.h"
+#include "toolkit/Hint.h"
+#include "toolkit/ReadyLook.h"
 #include "toolkit/ScreenContract.h"
 #include "toolkit/ToolRoutines.h"
 
@@ -20,6 +22,8 @@ void registerToolkitComponents() {
         .method("TweenScaleActionDifferentSize", &ActionManager::TweenScaleActionDifferentSize);
     r.add<ApplicatorListener>("ApplicatorListener");
     r.add<AlphabetDraging>("AlphabetDraging");
+    r.add<Hint>("Hint");
+    r.add<ReadyLook>("ReadyLook");
     registerSharedToolRoutines();
     // A tool with no collider can be dragged but can never touch a target.
     r.addContract("ApplicatorListener", [](const tb::Component& c, const auto& report) {
@@ -27,6 +31,21 @@ void registerToolkitComponents() {
             report(
                 "the tool has no BoxCollider2D or CircleCollider2D, so it can never touch a "
                 "target");
+    });
+    // A hint is its own hand picture and points at something; a pair's target is optional.
+    r.addContract("Hint", [](const tb::Component& c, const auto& report) {
+        const auto& hint = static_cast<const Hint&>(c);
+        if (!c.gameObject().findComponent<tb::Image>())
+            report("the hint has no Image: its own picture is the hand it shows");
+        if (hint.touch.empty()) report("the hint's field \"touch\" names nothing to point at");
+        for (size_t i = 0; i < hint.touch.size(); ++i)
+            if (!hint.touch[i].get())
+                report("the hint's field \"touch\" item " + std::to_string(i) + " names no object");
+        if (hint.to.size() > hint.touch.size())
+            report("the hint's field \"to\" has more items than \"touch\"");
+    });
+    r.addContract("ReadyLook", [](const tb::Component& c, const auto& report) {
+        if (!c.gameObject().findComponent<tb::Image>()) report("the tool has no Image to tint");
     });
     r.addScreenCheck(checkTouchSizes);
 }

@@ -44,6 +44,31 @@ const Breakage kBreakages[] = {
      R"("name": "moreButton")",
      {"scenes/mainMenu.json: object mainMenu: MAINMENU: the screen has no object named "
       "\"morefunButton\""}},
+    {"mainMenu.json",
+     R"("call": "MAINMENU.onParentsButton")",
+     R"("call": "MAINMENU.onFunctionalbtn")",
+     {"scenes/mainMenu.json: object mainMenu: MAINMENU: parentsButton: its click is not bound to "
+      "MAINMENU.onParentsButton on mainMenu"}},
+    {"parentGate.json",
+     R"("#digit8", "#digit9"])",
+     R"("#digit8"])",
+     {"scenes/parentGate.json: object parentGate: ParentalGate: field \"keys\" has 8 items, needs "
+      "9"}},
+    {"parentGate.json",
+     R"({ "name": "note", "id": "note", "active": false,)",
+     R"({ "name": "note", "id": "note",)",
+     {"scenes/parentGate.json: object parentGate: ParentalGate: notePanel (note) must start "
+      "inactive"}},
+    {"parents.json",
+     R"("call": "ParentsCorner.onConfirmAfresh")",
+     R"("call": "ParentsCorner.onStartAfresh")",
+     {"scenes/parents.json: object parentsCorner: ParentsCorner: confirm/confirmAfreshButton: its "
+      "click is not bound to ParentsCorner.onConfirmAfresh on parentsCorner"}},
+    {"start.json",
+     R"("parentsCorner": "@scenes/parents.json")",
+     R"("parentsCorner": null)",
+     {"scenes/start.json: object start/NavigationManager: NavigationManager: no screen template "
+      "for PARENTS"}},
     {"selection.json",
      R"("name": "mark", "active": false)",
      R"("name": "mark")",

@@ -79,11 +79,14 @@ TEST(ProgramStart, WithoutAssetsOfItsOwnItSaysSoAndStops) {
 }
 
 // An ssh session or a server: nothing says where a display is, or what is named is not there
-// and SDL would quietly fall back to drawing offscreen.
+// and SDL would quietly fall back to drawing offscreen. Nothing is left in the user's folders.
 TEST(ProgramStart, WithNoDisplayItPrintsOneLineAndFails) {
     if (hasGraphicsCard()) GTEST_SKIP() << "this machine could show the game on its console";
-    TempDir runtime;
-    const std::string noDesktop = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER";
+    TempDir runtime, home;
+    const std::string noDesktop =
+        "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_DATA_HOME "
+        "-u XDG_CACHE_HOME -u XDG_CONFIG_HOME HOME='" +
+        home.path().string() + "'";
     const std::string cases[] = {
         noDesktop,
         noDesktop + " DISPLAY=:19999 XDG_RUNTIME_DIR='" + runtime.path().string() + "'",
@@ -91,12 +94,14 @@ TEST(ProgramStart, WithNoDisplayItPrintsOneLineAndFails) {
     for (const std::string& env : cases) {
         // Were it to run unseen after all, it stops by itself and the test fails instead of
         // hanging.
-        const auto r = runProgram("--windowed --quit-after 5", env);
+        const auto r = runProgram("--quit-after 5", env);
         EXPECT_NE(r.status, 0) << env;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << env << "\n" << r.err;
         EXPECT_NE(r.err.find("no display"), std::string::npos) << env << "\n" << r.err;
         EXPECT_NE(r.err.find("--headless --script"), std::string::npos) << env << "\n" << r.err;
         EXPECT_EQ(r.out, "") << env;
+        EXPECT_TRUE(fs::is_empty(home.path()))
+            << env << ": " << fs::begin(fs::recursive_directory_iterator(home.path()))->path();
     }
 }
 

@@ -63,16 +63,17 @@ private:
 // A copy of the program running beside the test, stopped by a signal or by itself.
 class Started {
 public:
-    Started(const TempDir& dir, const std::string& args, const std::string& env = "")
-        : out_(dir / ("started" + std::to_string(++count_))) {
-        const std::string cmd = "exec env " + env + " " + std::string(TB_TEST_PROGRAM) + " " + args + " >" +
-                                out_.string() + ".out 2>" + out_.string() + ".err";
-        pid_ = fork();
-        if (pid_ == 0) {
-            execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-    }
+  Started(const TempDir& dir, const std::string& args, const std::string& env = "",
+          const std::string& program = TB_TEST_PROGRAM)
+      : out_(dir / ("started" + std::to_string(++count_))) {
+      const std::string cmd = "exec env " + env + " " + program + " " + args + " >" +
+                              out_.string() + ".out 2>" + out_.string() + ".err";
+      pid_ = fork();
+      if (pid_ == 0) {
+          execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
+          _exit(127);
+      }
+  }
     ~Started() {
         if (pid_ > 0 && !status_) {
             kill(pid_, SIGKILL);
@@ -90,8 +91,9 @@ public:
         return status_;
     }
     std::string err() const { return tbtest::slurp(out_.string() + ".err"); }
+    std::string out() const { return tbtest::slurp(out_.string() + ".out"); }
 
-private:
+  private:
     static inline int count_ = 0;
     std::filesystem::path out_;
     pid_t pid_ = -1;
@@ -227,7 +229,9 @@ TEST(Program, ASavePathThatIsNotAFileIsRefusedBeforeAnythingIsTouched) {
 }
 
 TEST(Program, AStopSignalEndsAStuckHeadlessRunPromptlyWithTheSaveIntact) {
-    for (const auto& [sig, status, name] : {std::tuple{SIGTERM, 143, "SIGTERM"}, std::tuple{SIGINT, 130, "SIGINT"}}) {
+    for (const auto& [sig, status, name] :
+         {std::tuple{SIGTERM, 143, "SIGTERM"}, std::tuple{SIGINT, 130, "SIGINT"},
+          std::tuple{SIGHUP, 129, "SIGHUP"}}) {
         SCOPED_TRACE(name);
         TempDir dir;
         const auto prefs = dir / "prefs.json";
@@ -240,6 +244,74 @@ TEST(Program, AStopSignalEndsAStuckHeadlessRunPromptlyWithTheSaveIntact) {
         EXPECT_NE(run.err().find(std::string("stopped by ") + name), std::string::npos) << run.err();
         EXPECT_EQ(tb::PrefStore(prefs).getInt("Jenny"), 1);
     }
+}
+
+// A signal in the program's first moments: the process that starts it holds SIGTERM back and
+// sends it before the program begins, so it is waiting when the program's first line runs.
+TEST(Program, ASignalBeforeTheProgramIsReadyEndsTheRunLikeAnyOther) {
+    TempDir dir;
+    const auto prefs = dir / "prefs.json";
+    const std::string script = writeScript(dir, "wait 1\ntap Jenny\nwait 10000\n");
+    const std::string err = (dir / "err").string();
+    const pid_t child = fork();
+    if (child == 0) {
+        sigset_t term;
+        sigemptyset(&term);
+        sigaddset(&term, SIGTERM);
+        sigprocmask(SIG_BLOCK, &term, nullptr);
+        kill(getpid(), SIGTERM);
+        if (!std::freopen(err.c_str(), "w", stderr)) _exit(126);
+        execl(TB_TEST_PROGRAM, TB_TEST_PROGRAM, "--headless", "--prefs", prefs.c_str(), "--script",
+              script.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int raw = 0;
+    for (int i = 0; i < 2000 && waitpid(child, &raw, WNOHANG) == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (kill(child, 0) == 0) {
+        kill(child, SIGKILL);
+        waitpid(child, &raw, 0);
+    }
+    ASSERT_TRUE(WIFEXITED(raw)) << "ended by a signal, or never heard it: " << tbtest::slurp(err);
+    EXPECT_EQ(WEXITSTATUS(raw), 143) << tbtest::slurp(err);
+    EXPECT_NE(tbtest::slurp(err).find("stopped by SIGTERM"), std::string::npos)
+        << tbtest::slurp(err);
+}
+
+// `--trace | head`: the reader goes away while the game plays on; the game finishes its script
+// and saves, with nothing printed past that point.
+TEST(Program, AReaderThatStopsReadingTheTraceDoesNotStopTheGame) {
+    TempDir dir;
+    const auto prefs = dir / "prefs.json";
+    std::string lines;
+    // Enough to fill the pipe's buffer several times over once the reader has gone.
+    for (int i = 0; i < 40; ++i) lines += "tap John\nwait 2.1\nback\nwait 0.1\n";
+    lines += "tap Malica\nwait 0.1\nexpect pref Malica 1\n";
+    const std::string cmd = "{ " + std::string(TB_TEST_PROGRAM) + " --headless --trace --prefs " +
+                            prefs.string() + " --script " + writeScript(dir, lines) + " 2>" +
+                            (dir / "err").string() + "; echo $? >" + (dir / "status").string() +
+                            "; } | head -c 1 >/dev/null";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    EXPECT_EQ(tbtest::slurp(dir / "status"), "0\n") << tbtest::slurp(dir / "err");
+    EXPECT_EQ(tb::PrefStore(prefs).getInt("Malica"), 1);
+}
+
+// The long random playthrough of bench/ is stopped as the game is: between two frames, with the
+// status of the signal.
+TEST(Program, TheSoakRunStopsOnSigtermAndSigint) {
+#ifndef TB_TEST_SOAK
+    GTEST_SKIP() << "built without the benchmarks";
+#else
+    for (const auto& [sig, status] : {std::pair{SIGTERM, 143}, std::pair{SIGINT, 130}}) {
+        TempDir dir;
+        Started soak(dir, "--frames 100000000 --every 60", "", TB_TEST_SOAK);
+        for (int i = 0; i < 1000 && soak.out().find("\n") == std::string::npos; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_FALSE(soak.await(0)) << soak.err();
+        soak.signal(sig);
+        EXPECT_EQ(soak.await(10), status) << soak.err();
+    }
+#endif
 }
 
 TEST(Program, AStopSignalEndsTheWindowWithItsOwnStatus) {
@@ -321,6 +393,28 @@ TEST(Program, CheckFailsAnInstallThatCannotStart) {
 TEST(Program, CheckPassesOnTheShippedAssets) {
     const auto r = runProgram("--check");
     EXPECT_EQ(r.status, 0) << r.out;
+}
+
+// A sound driver named in the environment that cannot start here (no sound card for ALSA, no
+// sound server running, a name SDL does not know, the variable set empty) means silence, never
+// a game that refuses to start.
+TEST(Program, ASoundDriverThatCannotStartMeansSilence) {
+    TempDir dir;
+    const std::string script =
+        writeScript(dir, "wait 1\ntap Jenny\nwait 2.5\nexpect screen SELECTION\n");
+    for (const char* driver : {"alsa", "pulseaudio", "pipewire", "nonexistent", ""}) {
+        SCOPED_TRACE(std::string("SDL_AUDIODRIVER=") + driver);
+        const std::string env = kWithin20s + " env SDL_AUDIODRIVER='" + driver + "'";
+        const auto check = runProgram("--check", env);
+        EXPECT_EQ(check.status, 0) << check.out << check.err;
+        EXPECT_NE(check.out.find(" 0 problems"), std::string::npos) << check.out;
+        const auto headless = runProgram("--headless --script " + script, env);
+        EXPECT_EQ(headless.status, 0) << headless.err;
+        const auto window =
+            runProgram("--windowed --quit-after 1 --prefs " + (dir / "prefs.json").string(),
+                       env + " " + kNoDisplay);
+        EXPECT_EQ(window.status, 0) << window.err;
+    }
 }
 
 // --stats: at exit, the first frame's time and the frame-time percentiles of every frame run.

@@ -91,6 +91,40 @@ TEST_F(Cues, ACueAskedForByAReplacedScreenStillPlays) {
     EXPECT_TRUE(SoundManager::_instance.get());
 }
 
+// The grown-ups' switches: a group that is off sounds nowhere, the music keeps its place and its
+// own volume, and everything comes back at once when switched on again.
+TEST_F(Cues, ASwitchedOffGroupIsSilentAndComesBackAtOnce) {
+    auto heardMusic = [&] { return h.session().recordedAudio()->voices.at(0).volume; };
+    ASSERT_EQ(h.session().recordedAudio()->voices.at(0).clip, "sound/music.ogg");
+    tb::muteSoundGroup(h.world(), tb::SoundGroup::Voice, true);
+    cues().PlayJohnSound();
+    cues().PlaydoneSound();
+    cues().PlaylevelClickSound();
+    EXPECT_EQ(oneShots(), std::vector<std::string>{"sound/levelClick.ogg"});
+    EXPECT_EQ(h.events("cue").size(), 3u) << "the game still asked for each cue";
+
+    tb::muteSoundGroup(h.world(), tb::SoundGroup::Music, true);
+    EXPECT_FLOAT_EQ(heardMusic(), 0);
+    cues().SetBackgroundMusicVolume(0.2f);
+    EXPECT_FLOAT_EQ(heardMusic(), 0) << "lowering the music does not bring it back";
+    EXPECT_FLOAT_EQ(cues().Background->volume(), 0.2f);
+    EXPECT_TRUE(cues().Background->isPlaying()) << "it keeps its place in the tune";
+
+    tb::muteSoundGroup(h.world(), tb::SoundGroup::Effects, true);
+    cues().PlaylevelClickSound();
+    EXPECT_EQ(oneShots().size(), 1u);
+
+    for (auto group : {tb::SoundGroup::Music, tb::SoundGroup::Voice, tb::SoundGroup::Effects})
+        tb::muteSoundGroup(h.world(), group, false);
+    EXPECT_FLOAT_EQ(heardMusic(), 0.2f);
+    cues().PlayJohnSound();
+    EXPECT_EQ(oneShots().back(), "sound/john.ogg");
+    tb::muteSoundGroup(h.world(), tb::SoundGroup::Music, false);
+    EXPECT_EQ(h.events("audio"), (std::vector<std::string>{"voice off", "music off", "effects off",
+                                                           "music on", "voice on", "effects on"}))
+        << "only changes are traced";
+}
+
 TEST(CuePlayer, ASecondCuePlayerRemovesItselfAndCuesGoOnThroughTheFirst) {
     Harness h;
     h.spawn(R"({"name": "start", "children": [

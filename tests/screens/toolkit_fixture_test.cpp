@@ -26,7 +26,7 @@ const char* kFixtureScreen = R"({
      "components": [{"type": "Image", "sprite": "art/menu/title_banner.svg"}]},
     {"id": "titleEnd", "name": "fxTitleEnd", "pos": [100, 260], "size": [10, 10]},
     {"id": "play", "name": "fxPlay", "pos": [0, -280], "size": [96, 96],
-     "components": [{"type": "Image", "sprite": "art/menu/play.svg"}]},
+     "components": [{"type": "Image", "sprite": "art/menu/rate.svg"}]},
     {"name": "fxHint", "pos": [-420, 300], "size": [96, 96],
      "components": [{"type": "Image", "sprite": "art/common/pointer.svg"},
                     {"type": "ActionManager", "actionType": "BLINK"}]},

@@ -10,26 +10,27 @@ TEST(StoreLinks, TheHostMustBeAPlainHostName) {
         bool ok;
     };
     const Case cases[] = {
-        {"play.google.com", true}, {"store.example.org", true},
-        {"localhost:8080", true},  {"", false},
-        {"evil.com/path", false},  {"a.com?x=1", false},
-        {"a.com#frag", false},     {"user@a.com", false},
-        {"a b.com", false},        {"a.com:", false},
-        {"a.com:99999", false},    {".a.com", false},
-        {"-a.com", false},         {"a.com\n", false},
+        {"store.example.org", true}, {"shop.example", true},
+        {"localhost:8080", true},    {"", false},
+        {"evil.com/path", false},    {"a.com?x=1", false},
+        {"a.com#frag", false},       {"user@a.com", false},
+        {"a b.com", false},          {"a.com:", false},
+        {"a.com:99999", false},      {".a.com", false},
+        {"-a.com", false},           {"a.com\n", false},
         {"https://a.com", false},
     };
     for (const Case& c : cases) EXPECT_EQ(tb::validHostName(c.host), c.ok) << '"' << c.host << '"';
     EXPECT_FALSE(tb::setStoreHost("bad host"));
-    EXPECT_EQ(tb::storeHost(), tb::kDefaultStoreHost) << "a refused host changes nothing";
+    EXPECT_EQ(tb::storeHost(), tb::kBuiltInStoreHost) << "a refused host changes nothing";
     EXPECT_TRUE(tb::setStoreHost("store.example.org"));
     EXPECT_EQ(tb::storeHost(), "store.example.org");
-    tb::setStoreHost(tb::kDefaultStoreHost);
+    tb::useBuiltInStoreHost();
+    EXPECT_EQ(tb::storeHost(), tb::kBuiltInStoreHost);
 }
 
 TEST(StoreLinks, OnlyPlainWebAddressesAreOpened) {
     EXPECT_TRUE(tb::openableAddress(
-        "https://play.google.com/store/apps/details?id=com.Wexlorin.Tumblebrook"));
+        "https://store.example.org/store/apps/details?id=com.Wexlorin.Tumblebrook"));
     EXPECT_TRUE(tb::openableAddress("http://localhost:8080/x"));
     for (const char* bad : {"file:///etc/passwd", "javascript:alert(1)", "https://a.com/x y",
                             "https://a.com/\n--x", "--help", "", "ftp://a.com"})

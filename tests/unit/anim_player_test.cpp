@@ -124,9 +124,15 @@ TEST_F(Animation, EnablingStartsFromTheBeginningAndTheBaseStaysWhereItFirstWas) 
 
 struct BadClip {
     const char* name;
-    const char* text;
+    std::string text;
     const char* says;
 };
+
+std::string repeated(const std::string& part, int times) {
+    std::string s;
+    for (int i = 0; i < times; ++i) s += part;
+    return s;
+}
 
 void PrintTo(const BadClip& c, std::ostream* os) {
     *os << c.name;
@@ -141,13 +147,14 @@ TEST_P(BadClips, AreRejectedWithAReason) {
     } catch (const tb::LoadError& e) {
         EXPECT_NE(std::string(e.what()).find(GetParam().says), std::string::npos) << e.what();
         EXPECT_NE(std::string(e.what()).find("anim/x.json"), std::string::npos) << e.what();
+        EXPECT_LT(std::string(e.what()).size(), 300u) << "quotes only a little: " << e.what();
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadClips,
     ::testing::Values(
-        BadClip{"syntax", R"({"tracks": [)", "parse"},
+        BadClip{"syntax", R"({"tracks": [)", "anim/x.json:1:13: syntax error"},
         BadClip{"unknownField", R"({"lenght": 1})", "unknown field \"lenght\""},
         BadClip{"unknownProperty", R"({"tracks": [{"property": "colour", "keys": [[0, 1]]}]})",
                 "property"},
@@ -163,7 +170,24 @@ INSTANTIATE_TEST_SUITE_P(
                 R"({"tracks": [{"property": "scale", "ease": "wobbly", "keys": [[0, 1]]}]})",
                 "unknown easing"},
         BadClip{"badEvent", R"({"events": [{"time": 1}]})", "an event is"},
-        BadClip{"numberTooLarge", R"({"length": 1e999})", "1e999"}),
+        BadClip{"numberTooLarge", R"({"length": 1e999})", "1e999"},
+        BadClip{"deep",
+                R"({"tracks": [{"property": "scale", "keys": [[0, )" + repeated("[", 100000) +
+                    repeated("]", 100000) + "]]}]}",
+                "nested more than 100 levels deep, at /tracks/0/keys/0/1/0/"},
+        BadClip{"hugeEase",
+                R"({"tracks": [{"property": "scale", "ease": [)" + repeated("7, ", 100000) +
+                    R"(7], "keys": [[0, 1]]}]})",
+                "unknown easing [7, 7"},
+        // Numbers kept as floats: finite as written, infinite as a float.
+        BadClip{"valueBeyondFloat",
+                R"({"tracks": [{"property": "position", "keys": [[0, [0, 1e39]]]}]})", "1e+39"},
+        BadClip{"scalarBeyondFloat",
+                R"({"tracks": [{"property": "scale", "keys": [[0, -1e300]]}]})", "too large"},
+        BadClip{"timeBeyondFloat", R"({"tracks": [{"property": "scale", "keys": [[1e39, 1]]}]})",
+                "too large"},
+        BadClip{"lengthBeyondFloat", R"({"length": 1e39})", "too large"},
+        BadClip{"eventBeyondFloat", R"({"events": [{"time": 1e39, "call": "x"}]})", "too large"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Animation, CheckNamesWhatAClipCannotReach) {
@@ -180,4 +204,23 @@ TEST_F(Animation, CheckNamesWhatAClipCannotReach) {
     EXPECT_NE(reports[1].find("no Image"), std::string::npos);
     EXPECT_NE(reports[2].find("art/none.svg"), std::string::npos);
     EXPECT_NE(reports[3].find("noSuchMethod"), std::string::npos);
+}
+
+TEST_F(Animation, ReachesUpToParentsAndTheirOtherChildren) {
+    clip("reach.json", R"({"tracks": [
+        {"path": "..", "property": "scale", "keys": [[0, 2]]},
+        {"path": "../../shelf/cup", "property": "sprite", "keys": [[0, "art/sparkle.svg"]]},
+        {"path": "../../shelf", "property": "active", "keys": [[0, false]]},
+        {"path": "../../nothing", "property": "scale", "keys": [[0, 3]]}]})");
+    auto& room = h->spawn(R"({"name": "room", "children": [
+        {"name": "shelf", "children": [
+            {"name": "cup", "components": [{"type": "Image", "sprite": "art/star.svg"}]}]},
+        {"name": "box", "children": [
+            {"name": "lid", "components": [{"type": "Animator", "clip": "anim/reach.json"}]}]}]})");
+    h->run(0.1);
+    EXPECT_EQ(room.child(1).transform().localScale, (Vec3{2, 2, 2}));
+    EXPECT_EQ(room.child(0).child(0).getComponent<tb::Image>().sprite, "art/sparkle.svg");
+    EXPECT_FALSE(room.child(0).activeSelf());
+    EXPECT_EQ(room.transform().localScale,
+              (Vec3{1, 1, 1}));  // a path that leads nowhere animates nothing
 }

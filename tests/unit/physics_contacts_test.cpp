@@ -130,7 +130,20 @@ INSTANTIATE_TEST_SUITE_P(
                           b.transform().localScale = {1, 1, 1};
                       }},
         NoContactCase{"apart", [](tb::GameObject& b) { b.transform().localPosition.x = 101; },
-                      [](tb::GameObject& b) { b.transform().localPosition.x = 99; }}),
+                      [](tb::GameObject& b) { b.transform().localPosition.x = 99; }},
+        // Far out and scaled by its parent beyond what a float holds (the physics would stop
+        // the program on such a place).
+        NoContactCase{"beyondFloats",
+                      [](tb::GameObject& b) {
+                          auto& p = b.world().createObject("parent");
+                          b.setParent(&p);
+                          p.transform().localScale = {1e30f, 1e30f, 1};
+                          b.transform().localPosition.x = 1e30f;
+                      },
+                      [](tb::GameObject& b) {
+                          b.parent()->transform().localScale = {1, 1, 1};
+                          b.transform().localPosition.x = 60;
+                      }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Contacts, AShapeChangingEveryFrameStaysOneContact) {

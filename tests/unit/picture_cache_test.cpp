@@ -2,8 +2,15 @@
 // rasterising, a damaged or stale entry is ignored and rebuilt, and a cache folder that cannot be
 // written changes nothing but the speed. Every cache here lives in a temporary folder.
 #include <SDL.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <cinttypes>
+#include <cstdio>
 #include <fstream>
+#include <thread>
 
 #include "platform/render/PictureCache.h"
 #include "platform/render/Render.h"
@@ -140,6 +147,29 @@ TEST_F(DiskCache, ADamagedEntryIsIgnoredAndRebuilt) {
          [](const std::filesystem::path& p) {
              std::ofstream(p, std::ios::trunc) << "not a picture at all";
          }},
+        // Believed, this one would allocate 2 GiB before reading a byte of it.
+        {"a header claiming 2 GiB of packed pixels",
+         [](const std::filesystem::path& p) {
+             std::fstream f(p, std::ios::in | std::ios::out | std::ios::binary);
+             const uint64_t claim = 0x7fffffff;
+             f.seekp(40);
+             f.write(reinterpret_cast<const char*>(&claim), sizeof claim);
+         }},
+        // Whole and consistent, but not what its name asks for: twice the size.
+        {"pixels of another size",
+         [](const std::filesystem::path& p) {
+             uint64_t content = 0;
+             int w = 0, h = 0;
+             ASSERT_EQ(std::sscanf(p.filename().c_str(), "%16" SCNx64 "-%dx%d", &content, &w, &h),
+                       3);
+             SDL_Surface* big =
+                 SDL_CreateRGBSurfaceWithFormat(0, 2 * w, 2 * h, 32, SDL_PIXELFORMAT_ARGB8888);
+             SDL_FillRect(big, nullptr, 0xffffffffu);
+             tb::usePictureCache(p.parent_path());
+             EXPECT_TRUE(tb::pictureCache::store(content, w, h, big));
+             tb::usePictureCache({});
+             SDL_FreeSurface(big);
+         }},
     };
     for (const Damage& d : damages) {
         std::filesystem::remove_all(cache);
@@ -154,6 +184,43 @@ TEST_F(DiskCache, ADamagedEntryIsIgnoredAndRebuilt) {
         GameRun after(dir.path(), cache);
         EXPECT_EQ(after.paint().fromDisk, 2) << d.name << ": rebuilt on disk";
     }
+}
+
+// A FIFO where an entry should be is no entry: it is refused at once (waiting for a writer would
+// hold the start for ever) and a real entry takes its place.
+TEST_F(DiskCache, AFifoAtAnEntrysPathIsRefusedWithoutWaiting) {
+    const std::vector<Uint32> expected = uncached();
+    { GameRun(dir.path(), cache).paint(); }
+    const auto fifos = entries();
+    ASSERT_EQ(fifos.size(), 2u);
+    for (const auto& e : fifos) {
+        std::filesystem::remove(e);
+        ASSERT_EQ(::mkfifo(e.c_str(), 0600), 0);
+    }
+    // Should the run wait on a FIFO, this lets it go on after 5 s, and says so.
+    std::atomic<bool> painted{false}, released{false};
+    std::thread watchdog([&] {
+        for (int i = 0; i < 100 && !painted; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        while (!painted) {
+            for (const auto& e : fifos)
+                if (const int fd = ::open(e.c_str(), O_WRONLY | O_NONBLOCK); fd >= 0) {
+                    released = true;
+                    ::close(fd);
+                }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    });
+    {
+        GameRun run(dir.path(), cache);
+        const auto& s = run.paint();
+        painted = true;
+        watchdog.join();
+        EXPECT_FALSE(released) << "the run waited on a FIFO";
+        EXPECT_EQ(s.rasterised, 2);
+        EXPECT_TRUE(run.pixels() == expected);
+    }
+    for (const auto& e : fifos) EXPECT_TRUE(std::filesystem::is_regular_file(e)) << e;
 }
 
 TEST_F(DiskCache, AnEditedPictureMissesTheEntriesOfItsOldContent) {

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "platform/Files.h"
 #include "platform/PrefFile.h"
@@ -53,7 +54,7 @@ TEST(PrefsSharing, ConcurrentWritersLoseNoKeyAndNeverLeaveABrokenFile) {
         if (child == 0) {
             tb::PrefStore store(file);
             for (int k = 0; k < kKeys; ++k) store.setInt(keyOf(w, k), k + 1);
-            _exit(store.unsaved() == 0 ? 0 : 1);
+            _exit(store.finish() ? 0 : 1);
         }
         children.push_back(child);
     }
@@ -79,10 +80,8 @@ TEST(PrefsSharing, ASaveHeldUpByAStuckCopyIsMadeWithTheNextChangeOrAtTheEnd) {
     TempDir dir;
     const auto file = dir / "prefs.json";
     const auto lockFile = file.string() + ".lock";
-    auto storage = std::make_unique<tb::PrefFile>(file);
-    storage->setLockPatience(std::chrono::milliseconds(20));
     std::optional<tb::PrefStore> store;
-    store.emplace(std::move(storage));
+    store.emplace(file);
     std::string error;
     {
         auto stuck = tb::files::FileLock::take(lockFile, std::chrono::milliseconds(0), error);
@@ -91,9 +90,13 @@ TEST(PrefsSharing, ASaveHeldUpByAStuckCopyIsMadeWithTheNextChangeOrAtTheEnd) {
         EXPECT_EQ(store->unsaved(), 1u);
         EXPECT_EQ(store->getInt("cookingfun"), 1) << "the game goes on with what the child did";
         EXPECT_FALSE(std::filesystem::exists(file));
+        EXPECT_NE(store->problem().find("another copy of the game holds " + lockFile),
+                  std::string::npos)
+            << store->problem();
     }
     store->setInt("John", 1);
     EXPECT_EQ(store->unsaved(), 0u);
+    EXPECT_EQ(store->problem(), "");
     EXPECT_EQ(tb::PrefStore(file).getInt("cookingfun"), 1);
     {
         auto stuck = tb::files::FileLock::take(lockFile, std::chrono::milliseconds(0), error);
@@ -102,6 +105,51 @@ TEST(PrefsSharing, ASaveHeldUpByAStuckCopyIsMadeWithTheNextChangeOrAtTheEnd) {
     }
     store.reset();
     EXPECT_EQ(tb::PrefStore(file).getInt("dogFeeding"), 1) << "saved when the store closed";
+}
+
+// A copy stopped while it holds the save's lock (in a debugger, say, or suspended by Ctrl-Z).
+TEST(PrefsSharing, ACopyStuckHoldingTheSaveNeverHoldsUpAFrameAndItsSaveLandsOnceItLetsGo) {
+    TempDir dir;
+    const auto file = dir / "prefs.json";
+    tbtest::Harness h(tbtest::assetsDir(), file);
+    h.boot();
+    std::string error;
+    auto stuck =
+        tb::files::FileLock::take(file.string() + ".lock", std::chrono::milliseconds(0), error);
+    ASSERT_TRUE(stuck) << error;
+    const auto before = std::chrono::steady_clock::now();
+    h.play("tap John\nwait 0.5\n");
+    // Waiting for the lock in the frame once took three seconds for each key of the choice.
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(1500));
+    EXPECT_EQ(h.prefs().getInt("John"), 1) << "the game goes on with what the child did";
+    EXPECT_GT(h.prefs().unsaved(), 0u);
+    stuck.reset();
+    // No new change comes; the frames that follow save it.
+    for (int i = 0; i < 200 && h.prefs().unsaved() > 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        h.world().step();
+    }
+    EXPECT_EQ(h.prefs().unsaved(), 0u);
+    EXPECT_EQ(tb::PrefStore(file).getInt("John"), 1);
+}
+
+// What a tab of the web page does when another tab stored progress, or when it comes to the front.
+TEST(PrefsSharing, AReloadTakesInWhatAnotherCopySavedAndKeepsWhatThisOneHasNotSavedYet) {
+    TempDir dir;
+    const auto file = dir / "prefs.json";
+    tb::PrefStore here(file);
+    tb::PrefStore(file).setInt("dogFeeding", 1);
+    std::string error;
+    auto stuck =
+        tb::files::FileLock::take(file.string() + ".lock", std::chrono::milliseconds(0), error);
+    ASSERT_TRUE(stuck) << error;
+    here.setInt("John", 1);
+    ASSERT_EQ(here.unsaved(), 1u);
+    EXPECT_EQ(here.getInt("dogFeeding"), 0);
+    here.reload();
+    EXPECT_EQ(here.getInt("dogFeeding"), 1);
+    EXPECT_EQ(here.getInt("John"), 1);
+    EXPECT_EQ(here.unsaved(), 1u);
 }
 
 TEST(PrefsSharing, ASaveBrokenWhileTheGameRanIsSetAsideAndReplacedByWhatTheGameKnows) {

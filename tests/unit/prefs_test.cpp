@@ -4,8 +4,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 
+#include "platform/PrefFile.h"
 #include "support/Harness.h"
 
 using tbtest::TempDir;
@@ -45,8 +47,7 @@ TEST(Prefs, AFileThatIsNotAnObjectOfNumbersIsSetAsideAndTheStoreStartsEmpty) {
     for (const std::string& content :
          {std::string("{not json"), std::string("[1,2]"), std::string("7"),
           std::string("{\"John\": 1} trailing"), std::string(""),
-          // A number too large for a double: the JSON parser throws another kind of error.
-          std::string("{\"John\": 1, \"x\": 1e999}"), tooLarge}) {
+          std::string("{\"John\": 1, \"x\": 1e999"), tooLarge}) {
         SCOPED_TRACE(content.substr(0, 30));
         TempDir dir;
         const auto file = dir / "prefs.json";
@@ -79,6 +80,11 @@ TEST(Prefs, AValueThatIsNotA32BitWholeNumberDropsThatKeyAlone) {
         {"null", false, 0},
         {"[1]", false, 0},
         {"{}", false, 0},
+        // Too large even for a double: the parser stops at these unless told what to do.
+        {"1e999", false, 0},
+        {"-1e999", false, 0},
+        {"1e309", false, 0},
+        {"[1, {\"deep\": [1e999]}]", false, 0},
         {"2147483647", true, 2147483647},
         {"-2147483648", true, -2147483647 - 1},
         {"0", true, 0},
@@ -87,12 +93,14 @@ TEST(Prefs, AValueThatIsNotA32BitWholeNumberDropsThatKeyAlone) {
         SCOPED_TRACE(c.value);
         TempDir dir;
         const auto file = dir / "prefs.json";
-        std::ofstream(file) << "{\"cookingfun\": 1, \"John\": " << c.value << ", \"Jenny\": 1}";
+        std::ofstream(file) << "{\"cookingfun\": 1, \"John\": " << c.value
+                            << ", \"Jenny\": 1, \"dinnerTime\": " << c.value << "}";
         tb::PrefStore store(file);
         EXPECT_EQ(store.getInt("John"), c.reads);
         EXPECT_EQ(store.has("John"), c.kept);
         EXPECT_EQ(store.getInt("cookingfun"), 1) << "one bad key must not cost the others";
         EXPECT_EQ(store.getInt("Jenny"), 1);
+        EXPECT_EQ(store.has("dinnerTime"), c.kept);
         EXPECT_FALSE(present(broken(file)));
         store.setInt("dogFeeding", 1);
         tb::PrefStore again(file);
@@ -119,7 +127,9 @@ TEST(Prefs, SomethingOtherThanAFileAtTheSavePathIsRefusedUntouched) {
     std::ofstream(folder / "photos" / "keep.txt") << "mine";
     const auto fifo = dir / "fifo.json";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
-    for (const auto& path : {folder, fifo}) {
+    const auto loop = dir / "loop.json";
+    std::filesystem::create_symlink("loop.json", loop);
+    for (const auto& path : {folder, fifo, loop}) {
         SCOPED_TRACE(path.string());
         try {
             tb::PrefStore store(path);
@@ -132,7 +142,40 @@ TEST(Prefs, SomethingOtherThanAFileAtTheSavePathIsRefusedUntouched) {
     EXPECT_TRUE(std::filesystem::is_directory(folder));
     EXPECT_EQ(tbtest::slurp(folder / "photos" / "keep.txt"), "mine");
     EXPECT_EQ(std::filesystem::status(fifo).type(), std::filesystem::file_type::fifo);
+    EXPECT_TRUE(std::filesystem::is_symlink(loop));
     EXPECT_FALSE(present(dir / "folder.json.lock")) << "nothing is made beside it either";
+}
+
+// A save kept elsewhere (a synced folder) and linked to from the data folder.
+TEST(Prefs, ASaveThatIsALinkIsWrittenThroughToTheFileItNames) {
+    TempDir dir;
+    std::filesystem::create_directories(dir / "synced");
+    std::filesystem::create_directories(dir / "data");
+    const auto real = dir / "synced" / "progress.json";
+    std::ofstream(real) << "{\"cookingfun\": 1}";
+    const auto link = dir / "data" / "prefs.json";
+    std::filesystem::create_symlink("../synced/progress.json", link);
+    const auto linkToLink = dir / "data" / "old-prefs.json";
+    std::filesystem::create_symlink("prefs.json", linkToLink);
+    for (const auto& path : {link, linkToLink}) {
+        SCOPED_TRACE(path.string());
+        tb::PrefStore store(path);
+        EXPECT_EQ(store.getInt("cookingfun"), 1) << "read through the link";
+        store.setInt(path == link ? "John" : "dogFeeding", 1);
+        EXPECT_TRUE(std::filesystem::is_symlink(path)) << "the link was replaced by a file";
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    const auto saved = tb::parseSavedValues(tbtest::slurp(real));
+    EXPECT_EQ(saved.values,
+              (tb::PrefStorage::Values{{"John", 1}, {"cookingfun", 1}, {"dogFeeding", 1}}));
+    EXPECT_TRUE(present(real.string() + ".lock")) << "copies on either path share one lock";
+    EXPECT_FALSE(present(link.string() + ".lock"));
+    // A link whose file is not there yet: the file is made where the link points.
+    const auto fresh = dir / "data" / "fresh.json";
+    std::filesystem::create_symlink(dir / "synced" / "fresh-progress.json", fresh);
+    tb::PrefStore(fresh).setInt("Jenny", 1);
+    EXPECT_TRUE(std::filesystem::is_symlink(fresh));
+    EXPECT_EQ(tb::PrefStore(dir / "synced" / "fresh-progress.json").getInt("Jenny"), 1);
 }
 
 // Runs `body` as a user who may read the folder but not change it (root ignores permissions, so
@@ -175,6 +218,30 @@ TEST(Prefs, ABrokenFileThatCannotBeMovedIsSaidSoAndLeftAlone) {
     EXPECT_EQ(err.find("moved to"), std::string::npos) << err;
     EXPECT_NE(err.find("could not be moved aside"), std::string::npos) << err;
     EXPECT_EQ(tbtest::slurp(file), "{\"cookingfun\": 1,");
+}
+
+// Said once in the cause's own words, however many changes fail, and the run knows it lost them.
+TEST(Prefs, ASaveInAFolderThisUserCannotWriteSaysSoOnce) {
+    TempDir dir;
+    const auto folder = dir / "saves";
+    std::filesystem::create_directories(folder);
+    ::chmod(dir.path().c_str(), 0777);  // the child writes its stderr here
+    // The file's own folder, and a folder still to be made inside one that cannot be written.
+    for (const auto& file : {folder / "prefs.json", folder / "tumblebrook" / "prefs.json"}) {
+        SCOPED_TRACE(file.string());
+        const auto [status, err] = asReader(folder, [&] {
+            tb::PrefStore store(file);
+            store.setInt("John", 1);
+            store.setInt("cookingfun", 1);
+            store.setInt("dogFeeding", 1);
+            return store.getInt("dogFeeding") == 1 && store.unsaved() == 3 ? 0 : 1;
+        });
+        EXPECT_EQ(status, 0);
+        EXPECT_NE(err.find("read-only for this user (Permission denied)"), std::string::npos)
+            << err;
+        EXPECT_EQ(err.find("No such file"), std::string::npos) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    }
 }
 
 TEST(Prefs, TemporaryFilesOfDeadRunsAreRemoved) {

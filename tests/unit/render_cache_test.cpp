@@ -3,7 +3,6 @@
 // the decoding checks that stop a load on a broken picture, sound or font.
 #include <SDL.h>
 #include <SDL_image.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -12,6 +11,7 @@
 #include "platform/render/Render.h"
 #include "platform/tween/Tween.h"
 #include "support/Harness.h"
+#include "support/Program.h"
 
 using tbtest::Harness;
 using tbtest::TempDir;
@@ -218,6 +218,59 @@ TEST_F(Cache, BandsMatchTheWholePicture) {
     }
 }
 
+// Nothing is rasterised beyond 16384 pixels a side or 64 M pixels in all: a request beyond that,
+// or one that a picture's proportions would take beyond it, is refused without being attempted.
+TEST_F(Cache, RasterisingRefusesWhatIsBeyondTheLargestRaster) {
+    const std::string line =
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="4000" height="20" viewBox="0 0 4000 20">)"
+        R"(<rect width="4000" height="20" fill="#3b2c35"/></svg>)";
+    struct Case {
+        const char* name;
+        const std::string& svg;
+        int width, height;
+        int expectW, expectH;  // 0: refused
+    };
+    const Case cases[] = {
+        {"fitted", kScene, 800, 800, 800, 600},
+        {"one side given", kScene, 777, 0, 777, 583},
+        {"no side", kScene, 0, 0, 0, 0},
+        {"a negative side", kScene, -8, 300, 0, 0},
+        {"a side beyond 16384", kScene, 16385, 10, 0, 0},
+        {"beyond 64 M pixels", kScene, 9000, 9000, 0, 0},
+        {"a long picture fitted", line, 200, 150, 200, 1},
+        {"a long picture made 100 tall", line, 0, 100, 0, 0},  // 20000 pixels wide
+    };
+    for (const Case& c : cases) {
+        for (int threads : {1, 4}) {
+            SDL_Surface* s = tb::rasteriseSvgText(c.svg, c.width, c.height, threads);
+            if (c.expectW == 0) {
+                EXPECT_EQ(s, nullptr) << c.name << ": " << (s ? s->w : 0) << "x" << (s ? s->h : 0);
+            } else {
+                ASSERT_NE(s, nullptr) << c.name;
+                EXPECT_EQ(s->w, c.expectW) << c.name;
+                EXPECT_EQ(s->h, c.expectH) << c.name;
+            }
+            if (s) SDL_FreeSurface(s);
+        }
+    }
+}
+
+// A picture far longer than its rectangle is drawn stretched from the raster that fits, where
+// covering the rectangle would take a raster beyond the largest.
+TEST_F(Cache, APictureTooLongToCoverItsRectangleIsStretched) {
+    std::ofstream(dir / "art" / "line.svg")
+        << R"(<svg xmlns="http://www.w3.org/2000/svg" width="4000" height="20" viewBox="0 0 4000 20">)"
+           R"(<rect width="4000" height="20" fill="#3b2c35"/></svg>)";
+    h->spawn(R"({"name": "screen", "children": [
+        {"name": "rail", "size": [200, 150], "components": [{"type": "Image", "sprite": "art/line.svg"}]}]})");
+    testing::internal::CaptureStderr();
+    const auto& s = paint();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(s.drawn, 1);
+    EXPECT_LE(s.textureBytes, 200u * 2u * 4u) << "the fitted raster, 200 x 1";
+    EXPECT_EQ(err, "");
+}
+
 TEST_F(Cache, PicturesMeasuredAgainstTheViewAreNotBanded) {
     const std::string head =
         R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="30" viewBox="0 0 40 30">)";
@@ -281,6 +334,17 @@ TEST(DecodingCheck, ABrokenOrMissingAssetNamesTheFileAndTheObject) {
     std::ofstream(dir / "art" / "blank.svg") << R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40"/>)";
     std::ofstream(dir / "art" / "wrapped.svg")
         << R"(<html><svg xmlns="http://www.w3.org/2000/svg" width="9" height="9"><rect width="9" height="9"/></svg></html>)";
+    // Sizes no canvas can show: the rasteriser would draw nothing, or ask for all the memory.
+    std::ofstream(dir / "art" / "wide.svg")
+        << R"(<svg xmlns="http://www.w3.org/2000/svg" width="100000000" height="768" viewBox="0 0 1024 768"><rect width="1024" height="768"/></svg>)";
+    std::ofstream(dir / "art" / "tallbox.svg")
+        << R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 40 3e9"><rect width="40" height="30"/></svg>)";
+    std::ofstream(dir / "art" / "negative.svg")
+        << R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="-5"><rect width="9" height="9"/></svg>)";
+    std::ofstream(dir / "art" / "inches.svg")
+        << R"(<svg xmlns="http://www.w3.org/2000/svg" width="200in" height="1in"><rect width="9" height="9"/></svg>)";
+    std::filesystem::create_directories(dir / "anim");
+    std::ofstream(dir / "anim" / "broken.json") << R"({"length": "x")";
     struct Case {
         const char* component;
         const char* file;
@@ -295,6 +359,11 @@ TEST(DecodingCheck, ABrokenOrMissingAssetNamesTheFileAndTheObject) {
         {R"({"type": "Image", "sprite": "art/blank.svg"})", "art/blank.svg"},  // draws nothing
         {R"({"type": "Image", "sprite": "art/wrapped.svg"})", "art/wrapped.svg"},
         {R"({"type": "Text", "text": "x"})", "fonts/default.ttf"},  // the default font is gone
+        {R"({"type": "Image", "sprite": "art/wide.svg"})", "art/wide.svg"},
+        {R"({"type": "Image", "sprite": "art/tallbox.svg"})", "art/tallbox.svg"},
+        {R"({"type": "Image", "sprite": "art/inches.svg"})", "art/inches.svg"},  // 19200 px
+        {R"({"type": "Image", "sprite": "art/negative.svg"})", "art/negative.svg"},
+        {R"({"type": "Animator", "clip": "anim/broken.json"})", "anim/broken.json"},
     };
     Harness h(dir.path());
     int n = 0;
@@ -312,33 +381,30 @@ TEST(DecodingCheck, ABrokenOrMissingAssetNamesTheFileAndTheObject) {
     }
 }
 
+// A broken picture or animation clip of the main menu: --check names it, and a scripted run stops
+// with status 2 naming it instead of playing on without it.
 TEST(DecodingCheck, TheProgramExitsTwoAndCheckReportsIt) {
-    TempDir dir;
-    std::filesystem::copy(tbtest::assetsDir(), dir / "assets",
-                          std::filesystem::copy_options::recursive);
-    // Replace the first picture the main menu names with something that is not a picture.
-    std::ifstream menu(dir / "assets" / "scenes" / "mainMenu.json");
-    std::stringstream text;
-    text << menu.rdbuf();
-    std::smatch m;
-    const std::string menuText = text.str();
-    ASSERT_TRUE(std::regex_search(menuText, m, std::regex(R"re("sprite"\s*:\s*"([^"]+)")re")));
-    const std::string rel = m[1];
-    const std::string victim = (dir / "assets" / rel).string();
-    std::ofstream(victim, std::ios::trunc) << "garbage";
-    const std::string program = TB_TEST_PROGRAM;
-    const std::string assets = (dir / "assets").string();
-    const std::string out = (dir / "out.txt").string();
-    const int check =
-        std::system((program + " --check --assets " + assets + " > " + out + " 2>&1").c_str());
-    EXPECT_EQ(WEXITSTATUS(check), 2);
-    std::ifstream report(out);
-    std::stringstream r;
-    r << report.rdbuf();
-    EXPECT_NE(r.str().find(rel), std::string::npos) << r.str();
-    std::ofstream(dir / "s.txt") << "wait 1\n";
-    const int run = std::system((program + " --headless --assets " + assets + " --script " +
-                                 (dir / "s.txt").string() + " > " + out + " 2>&1")
-                                    .c_str());
-    EXPECT_EQ(WEXITSTATUS(run), 2);
+    for (const char* field : {"sprite", "clip"}) {
+        SCOPED_TRACE(field);
+        TempDir dir;
+        std::filesystem::copy(tbtest::assetsDir(), dir / "assets",
+                              std::filesystem::copy_options::recursive);
+        // Replace the first file the main menu names in this field with garbage.
+        const std::string menuText = tbtest::slurp(dir / "assets" / "scenes" / "mainMenu.json");
+        std::smatch m;
+        std::string pattern = R"re(")re";
+        pattern.append(field).append(R"re("\s*:\s*"([^"]+)")re");
+        ASSERT_TRUE(std::regex_search(menuText, m, std::regex(pattern)));
+        const std::string rel = m[1];
+        std::ofstream(dir / "assets" / rel, std::ios::trunc) << "garbage";
+        const std::string assets = "--assets " + (dir / "assets").string();
+        const auto check = tbtest::runProgram("--check " + assets);
+        EXPECT_EQ(check.status, 2);
+        EXPECT_NE(check.out.find(rel), std::string::npos) << check.out;
+        std::ofstream(dir / "s.txt") << "wait 1\n";
+        const auto run =
+            tbtest::runProgram("--headless " + assets + " --script " + (dir / "s.txt").string());
+        EXPECT_EQ(run.status, 2) << run.err;
+        EXPECT_NE(run.err.find(rel), std::string::npos) << run.err;
+    }
 }

@@ -11,9 +11,36 @@ namespace {
 
 struct BadScene {
     const char* name;
-    const char* json;
+    std::string json;
     std::vector<std::string> mustSay;
 };
+
+void PrintTo(const BadScene& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::string repeated(const std::string& part, int times) {
+    std::string s;
+    for (int i = 0; i < times; ++i) s += part;
+    return s;
+}
+
+// A field value nested `depth` arrays deep, and a file of `depth` objects each the only child of
+// the one before.
+std::string deepValue(int depth) {
+    return R"({"name": "r", "components": [{"type": "Probe", "label": )" + repeated("[", depth) +
+           repeated("]", depth) + "}]}";
+}
+std::string deepChildren(int depth) {
+    return repeated(R"({"name": "n", "children": [)", depth) + R"({"name": "leaf"})" +
+           repeated("]}", depth);
+}
+std::string withPos(const std::string& node) {
+    return R"({"name": "r", "children": [{"name": "a", )" + node + "}]}";
+}
+std::string withComponent(const std::string& component) {
+    return R"({"name": "r", "children": [{"name": "a", "components": [)" + component + "]}]}";
+}
 
 class BrokenScene : public ::testing::TestWithParam<BadScene> {
 protected:
@@ -30,6 +57,7 @@ TEST_P(BrokenScene, NamesFileObjectAndField) {
     } catch (const tb::LoadError& e) {
         const std::string m = e.what();
         EXPECT_EQ(m.find('\n'), std::string::npos) << m;
+        EXPECT_LT(m.size(), 300u) << "a message quotes only a little of what it refuses: " << m;
         for (const auto& part : GetParam().mustSay) EXPECT_NE(m.find(part), std::string::npos) << m;
     }
 }
@@ -57,8 +85,62 @@ INSTANTIATE_TEST_SUITE_P(
                  {"duplicate id"}},
         BadScene{"notAnObject", R"([1, 2])", {"expected an object"}},
         // The JSON parser reports such a number as another kind of error; it once ended the game.
-        BadScene{"numberTooLarge", R"({"name": "r", "pos": [1e999, 0]})", {"scenes/bad.json", "1e999"}}),
+        BadScene{"numberTooLarge", R"({"name": "r", "pos": [1e999, 0]})", {"scenes/bad.json", "1e999"}},
+        // Nesting that would run the loader out of stack is refused as the file is read.
+        BadScene{"deepFieldValue", deepValue(100000),
+                 {"scenes/bad.json", "nested more than 100 levels", "/components/0/label/0/0/"}},
+        BadScene{"deepChildren", deepChildren(20000),
+                 {"scenes/bad.json", "nested more than 100 levels", "/children/0/children/0/"}},
+        BadScene{"hugeValue",
+                 R"({"name": "r", "components": [{"type": "Probe", "label": [)" +
+                     repeated("123456789, ", 100000) + "0]}]}",
+                 {"\"label\"", "expected a string, got [123456789"}},
+        // Finite as written, infinite as the float the game keeps: refused, never handed on.
+        BadScene{"posBeyondFloat", withPos(R"("pos": [-232, 1e39])"),
+                 {"scenes/bad.json", "object r/a", "\"pos\"", "1e+39 is too large"}},
+        BadScene{"posAtDoubleRange", withPos(R"("pos": [1e308, -1e308, 0])"),
+                 {"object r/a", "\"pos\"", "1e+308 is too large"}},
+        BadScene{"sizeBeyondFloat", withPos(R"("size": [100, -1e39])"), {"\"size\"", "too large"}},
+        BadScene{"scaleBeyondFloat", withPos(R"("scale": 1e39)"), {"\"scale\"", "too large"}},
+        BadScene{"rotBeyondFloat", withPos(R"("rot": [0, 0, 1e39])"), {"\"rot\"", "too large"}},
+        BadScene{"floatField", withComponent(R"({"type": "Animator", "speed": 1e39})"),
+                 {"object r/a", "Animator", "\"speed\"", "too large"}},
+        BadScene{"vectorField", withComponent(R"({"type": "BoxCollider2D", "size": [1e39, 10]})"),
+                 {"BoxCollider2D", "\"size\"", "too large"}},
+        BadScene{"wholeNumberBeyondInt",
+                 withComponent(R"({"type": "Canvas", "sortOrder": 18446744073709551615})"),
+                 {"Canvas", "\"sortOrder\"", "expected a whole number"}},
+        BadScene{"enumBeyondInt",
+                 withComponent(R"({"type": "ActionManager", "actionType": 4294967297})"),
+                 {"ActionManager", "\"actionType\"", "unknown value"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// --check names what it cannot read among the scene files, and checks the rest.
+TEST(Templates, CheckReportsWhatTheScenesFolderHoldsThatCannotBeRead) {
+    struct Case {
+        const char* name;
+        const char* link;    // under scenes/
+        const char* target;  // what it points to
+    };
+    const Case cases[] = {
+        {"a link to itself", "loop", "loop"},
+        {"a scene linked to nowhere", "gone.json", "missing.json"},
+    };
+    registerGameComponents();
+    for (const Case& c : cases) {
+        tbtest::TempDir dir;
+        std::filesystem::create_directories(dir / "scenes");
+        std::ofstream(dir / "scenes" / "ok.json") << R"({"name": "ok"})";
+        std::filesystem::create_symlink(c.target, dir / "scenes" / c.link);
+        tb::TemplateLibrary library(dir.path());
+        std::ostringstream out;
+        EXPECT_EQ(tb::checkAssets(library, out), 1) << c.name << ": " << out.str();
+        EXPECT_NE(out.str().find(std::string("scenes/") + c.link + ": cannot read: "),
+                  std::string::npos)
+            << c.name << ": " << out.str();
+        EXPECT_NE(out.str().find("checked 1 templates"), std::string::npos) << out.str();
+    }
+}
 
 TEST(Templates, DefaultsAndPlacementComeFromTheData) {
     tbtest::registerProbe();
@@ -84,6 +166,33 @@ TEST(Templates, ShippedScenesLoadAndPassTheirContracts) {
     tb::TemplateLibrary library(tbtest::assetsDir());
     std::ostringstream out;
     EXPECT_EQ(tb::checkAssets(library, out), 0) << out.str();
+}
+
+// Every file the game ships under assets/ is one that --check reads and decodes: a scene, or an
+// asset that a scene, a clip or the game itself names. (The notes beside them are not assets.)
+TEST(Templates, CheckReadsEveryShippedFile) {
+    registerGameComponents();
+    const std::filesystem::path assets = tbtest::assetsDir();
+    tb::TemplateLibrary library(assets);
+    std::set<std::filesystem::path> read;
+    const auto decoding = tb::assetDecodingCheck(assets);
+    library.setAssetCheck({[&](const std::filesystem::path& file, tb::AssetKind kind) {
+                               read.insert(file.lexically_normal());
+                               decoding.check(file, kind);
+                           },
+                           decoding.prepare});
+    std::ostringstream out;
+    EXPECT_EQ(tb::checkGame(library, out), 0) << out.str();
+    for (const std::string& scene : library.allTemplateFiles())
+        read.insert((assets / scene).lexically_normal());
+    std::vector<std::string> unread;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(assets)) {
+        const std::string name = e.path().filename().string();
+        const bool note = e.path().extension() == ".md" || name.ends_with(".LICENSE.txt");
+        if (e.is_regular_file() && !note && !read.count(e.path().lexically_normal()))
+            unread.push_back(e.path().lexically_relative(assets).generic_string());
+    }
+    EXPECT_TRUE(unread.empty()) << "never checked: " << testing::PrintToString(unread);
 }
 
 // A template named by another is only found when the other loads: it is read, checked and its

@@ -261,7 +261,7 @@ const checks = [
       const held = fs.readdirSync(site).filter((n) => n.startsWith('assets-level3.'));
       assert.ok(held.length > 0, 'no pack of the dinner table');
       for (const n of held) fs.renameSync(path.join(site, n), path.join(scratch, n));
-      const server = await serve(site);
+      const server = await serve(site, 0);
       const game = t.game;
       try {
         await game.load(() => game.tab.goto(server.url));

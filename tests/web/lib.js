@@ -38,9 +38,10 @@ function engine(name) {
   return { ...e, key: name, cannot };
 }
 
-// Serves a folder with the game's own server on 127.0.0.1 (a free port unless one is given);
-// resolves once it listens. `line` makes it a slow line: { rate: Mbit/s, latency: ms }.
-function serve(folder, port = 0, line = null) {
+// Serves a folder with the game's own server on 127.0.0.1; resolves once it listens. The port is
+// any free one unless given (or set in TB_WEB_PORT, for a machine that keeps to a range of ports).
+// `line` makes it a slow line: { rate: Mbit/s, latency: ms }.
+function serve(folder, port = Number(process.env.TB_WEB_PORT) || 0, line = null) {
   return new Promise((resolve, reject) => {
     const args = [path.join(root, 'tools', 'web-serve.py'), folder, '--port', String(port), '--bind', '127.0.0.1', '--quiet'];
     if (line) args.push('--rate', String(line.rate), '--latency', String(line.latency));
@@ -81,7 +82,7 @@ function makeNextBuild(from) {
   const build = 'next' + Date.now();
   const folder = path.join(scratch, 'site');
   execFileSync('python3', [path.join(root, 'tools', 'web-site.py'), program, path.join(root, 'web'),
-    path.join(root, 'dist', 'com.wexlorin.Tumblebrook.svg'), path.join(root, 'assets'), folder, '--build-id', build],
+    path.join(root, 'dist', 'com.wexlorin.tumblebrook.svg'), path.join(root, 'assets'), folder, '--build-id', build],
   { stdio: ['ignore', 'ignore', 'inherit'] });
   return { folder, build, scratch, remove: () => fs.rmSync(scratch, { recursive: true, force: true }) };
 }

@@ -60,6 +60,10 @@ for engine in "${engines[@]}"; do
   echo "--- $engine" >&2
   node tests/web/play.js build/web "$report" "$engine" || failed+=("$engine")
 done
+# Two windows of the game at once: Chromium only, whose DevTools open a second window.
+if [[ " ${engines[*]} " == *" chromium "* ]]; then
+  node tests/web/tabs.js build/web || failed+=("chromium (two windows)")
+fi
 if $bench; then node tests/web/bench.js build/web "$report" "${engines[@]}"; fi
 if [[ ${#failed[@]} -gt 0 ]]; then
   echo "tests/web/run.sh: checks failed in: ${failed[*]}" >&2

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the dog level's own sounds into assets/sound/: the bin taking the
-# shovel's load, water poured from the bottle, food poured from the pack, and
-# the two loops that play while the dog drinks and eats. The clips are
+# shovel's load, water poured from the bottle, food poured from the pack, the
+# two loops that play while the dog drinks and eats, a germ's pop and the
+# scoop picking up a poo. The clips are
 # committed, so a normal build never needs this script; re-run it only when a
 # sound is changed here.
 #
@@ -91,4 +92,18 @@ sx "$tmp/bite.wav" -e floating-point -b 32 "$tmp/bite_f.wav" fade t 0 "${BITE}s"
 sx "$tmp/bite_f.wav" "$tmp/bite_f.wav" "$tmp/bite_f.wav" -e floating-point -b 32 "$tmp/munch.wav"
 finish_loop dog_munch "$tmp/munch.wav" -8
 
-echo "dog: wrote dog_bin, dog_pour, dog_kibble, dog_lap, dog_munch to $out"
+# dog_germ_pop: a germ tapped away bursts like a soap bubble: a quick upward blip, a tiny click
+# and a breath of fizz (0.25 s).
+synth_to "$tmp/gp_body.wav" synth 0.09 sine 520:1500 fade h 0.002 fade l 0 0.09 0.09 pad 0 0.16
+synth_to "$tmp/gp_click.wav" synth 0.012 whitenoise gain -8 bandpass 3000 1.5k fade h 0.0005 -0 0.01 pad 0 0.238
+synth_to "$tmp/gp_fizz.wav" synth 0.16 whitenoise gain -18 highpass 4000 fade q 0.005 -0 0.15 pad 0.06 0.03
+mix_to "$tmp/germ_pop.wav" "$tmp/gp_body.wav" "$tmp/gp_click.wav" "$tmp/gp_fizz.wav"
+finish dog_germ_pop "$tmp/germ_pop.wav" -6 0.001 0.05
+
+# dog_scoop: the scoop slides under a poo and lifts it: a short scrape and a soft plop (0.3 s).
+synth_to "$tmp/sc_scrape.wav" synth 0.14 pinknoise gain -10 bandpass 1600 1k fade h 0.01 -0 0.08 pad 0 0.16
+synth_to "$tmp/sc_plop.wav" synth 0.16 sine 230:80 fade h 0.003 fade l 0 0.16 0.16 pad 0.12 0.02
+mix_to "$tmp/scoop.wav" "$tmp/sc_scrape.wav" "$tmp/sc_plop.wav"
+finish dog_scoop "$tmp/scoop.wav" -6 0.002 0.05
+
+echo "dog: wrote dog_bin, dog_pour, dog_kibble, dog_lap, dog_munch, dog_germ_pop, dog_scoop to $out"

@@ -371,7 +371,7 @@ finish_loop music "$tmp/tune_loop.wav" -10
 
 # Each level's own sounds (assets/sound/<level>_*.ogg) come from a script of its own beside this
 # one, in level order.
-for level in fridge dinner planting room dog toilet dishes; do
+for level in cake fridge dinner planting room dog toilet dishes; do
   if [[ -f "$here/$level.sh" ]]; then bash "$here/$level.sh"; fi
 done
 

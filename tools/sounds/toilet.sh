@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the bathroom level's own clips into assets/sound/: the flush the flush button plays and
-# the sparkle of a clean floor and a clean bowl. The clips are committed, so a normal build never
-# needs this script; re-run it only when one of these sounds is changed here.
+# Builds the bathroom level's own clips into assets/sound/: the flush the flush button plays, the
+# sparkle of a clean floor and a clean bowl, and the cleaner poured on the floor. The clips are
+# committed, so a normal build never needs this script; re-run it only when one of these sounds
+# is changed here.
 #
 # Needs: sox with its Ogg Vorbis writer (libsox-fmt-base).
 set -euo pipefail
@@ -67,4 +68,11 @@ scatter_to "$tmp/twinkle_dry.wav" 0.9 "${twinkles[@]}"
 sx "$tmp/twinkle_dry.wav" -e floating-point -b 32 "$tmp/twinkle.wav" gain -8 reverb 30 50 30
 finish toilet_sparkle "$tmp/twinkle.wav" -5 0.002 0.2
 
-echo "toilet: wrote toilet_flush.ogg and toilet_sparkle.ogg to $out"
+# toilet_pour: the cleaner glugs out of its jug onto the floor: a splashy band of noise that
+# swells with each glug over a low gurgle (1.3 s, as long as the pour).
+synth_to "$tmp/tp_body.wav" synth 1.3 pinknoise gain -8 bandpass 1300 1.2k tremolo 6 60
+synth_to "$tmp/tp_low.wav" synth 1.3 brownnoise gain -8 lowpass 500 tremolo 6 50
+mix_to "$tmp/pour.wav" "$tmp/tp_body.wav" "$tmp/tp_low.wav"
+finish toilet_pour "$tmp/pour.wav" -7 0.1 0.35
+
+echo "toilet: wrote toilet_flush.ogg, toilet_sparkle.ogg and toilet_pour.ogg to $out"

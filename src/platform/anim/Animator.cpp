@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/JsonText.h"
 #include "platform/Registry.h"
 #include "platform/Template.h"
 #include "platform/Ui.h"
@@ -25,9 +26,15 @@ enum Axis : unsigned { X = 1, Y = 2, Z = 4, XYZ = 7 };
     throw LoadError(file + ": " + where + ": " + what);
 }
 
+// lo to hi numbers, each finite as the float it is kept in.
 bool isNumbers(const json& v, size_t lo, size_t hi) {
     return v.is_array() && v.size() >= lo && v.size() <= hi &&
-           std::all_of(v.begin(), v.end(), [](const json& e) { return e.is_number(); });
+           std::all_of(v.begin(), v.end(), [](const json& e) { return fitsFloat(e); });
+}
+
+// A number of the clip that is kept as a float: refused when it is beyond a float's range.
+void checkFloat(const std::string& file, const std::string& where, const json& v) {
+    if (std::string problem = floatProblem(v); !problem.empty()) fail(file, where, problem);
 }
 
 AnimationClip::Property propertyFrom(const std::string& file, const std::string& where,
@@ -64,6 +71,7 @@ unsigned readValue(const std::string& file, const std::string& where, AnimationC
         case P::Rotation:
         case P::Scale:
             if (v.is_number()) {
+                checkFloat(file, where, v);
                 const float f = v.get<float>();
                 if (p == P::Position) fail(file, where, "a position key needs [x, y] or [x, y, z]");
                 if (p == P::Rotation) {
@@ -73,7 +81,10 @@ unsigned readValue(const std::string& file, const std::string& where, AnimationC
                 key.value = {f, f, f};
                 return XYZ;
             }
-            if (!isNumbers(v, 2, 3)) fail(file, where, "expected a number, [x, y] or [x, y, z]");
+            if (!isNumbers(v, 2, 3))
+                fail(file, where,
+                     "expected a number, [x, y] or [x, y, z] (each within 3.4e+38), got " +
+                         quoteJson(v));
             key.value.x = v[0].get<float>();
             key.value.y = v[1].get<float>();
             if (v.size() == 3) {
@@ -89,15 +100,20 @@ float lerp(float a, float b, float e) {
     return e == 1.0f ? b : a + (b - a) * e;
 }
 
-GameObject* findPath(GameObject& root, const std::vector<std::string>& names) {
-    GameObject* o = &root;
-    for (const std::string& n : names) {
+// The object a track animates, from the player's own object: "" is the object itself, "a/b" its
+// descendants by name and ".." steps up to a parent.
+GameObject* findPath(GameObject& player, const AnimationClip::Track& track) {
+    GameObject* o = &player;
+    for (const std::string& n : track.names) {
         GameObject* next = nullptr;
-        for (auto& c : o->children())
-            if (c->name() == n) {
-                next = c.get();
-                break;
-            }
+        if (n == "..")
+            next = o->parent();
+        else
+            for (auto& c : o->children())
+                if (c->name() == n) {
+                    next = c.get();
+                    break;
+                }
         if (!next) return nullptr;
         o = next;
     }
@@ -109,13 +125,7 @@ GameObject* findPath(GameObject& root, const std::vector<std::string>& names) {
 // ---------------------------------------------------------------- clips
 
 AnimationClip AnimationClip::parse(const std::string& file, const std::string& text) {
-    json j;
-    try {
-        j = json::parse(text, nullptr, true, /*ignore_comments=*/true);
-    } catch (const json::exception& e) {
-        // A syntax error, or a number too large for a double (1e999): both are the file's fault.
-        throw LoadError(file + ": " + e.what());
-    }
+    const json j = parseJsonText(file, text);
     if (!j.is_object()) fail(file, "(clip)", "expected an object");
     for (auto it = j.begin(); it != j.end(); ++it)
         if (it.key() != "length" && it.key() != "loop" && it.key() != "tracks" &&
@@ -152,7 +162,7 @@ AnimationClip AnimationClip::parse(const std::string& file, const std::string& t
             if (t.contains("ease")) {
                 auto e = t["ease"].is_string() ? easeFromName(t["ease"].get<std::string>())
                                                : std::nullopt;
-                if (!e) fail(file, where, "unknown easing " + t["ease"].dump());
+                if (!e) fail(file, where, "unknown easing " + quoteJson(t["ease"]));
                 track.ease = *e;
             }
             if (!t.contains("keys") || !t["keys"].is_array() || t["keys"].empty())
@@ -161,6 +171,7 @@ AnimationClip AnimationClip::parse(const std::string& file, const std::string& t
             for (const json& k : t["keys"]) {
                 if (!k.is_array() || k.size() != 2 || !k[0].is_number() || k[0].get<double>() < 0)
                     fail(file, where, "a key is [time, value] with a time of 0 or more");
+                checkFloat(file, where, k[0]);
                 Key key;
                 key.time = k[0].get<float>();
                 const unsigned a = readValue(file, where, track.property, k[1], key);
@@ -183,6 +194,7 @@ AnimationClip AnimationClip::parse(const std::string& file, const std::string& t
                 e["time"].get<double>() < 0 || !e.contains("call") || !e["call"].is_string() ||
                 e.size() != 2)
                 fail(file, "events", "an event is {\"time\": seconds, \"call\": \"method\"}");
+            checkFloat(file, "events", e["time"]);
             clip.events.push_back({e["time"].get<float>(), e["call"].get<std::string>()});
             last = std::max(last, clip.events.back().time);
         }
@@ -193,6 +205,7 @@ AnimationClip AnimationClip::parse(const std::string& file, const std::string& t
     if (j.contains("length")) {
         if (!j["length"].is_number() || j["length"].get<double>() < 0)
             fail(file, "length", "expected a number of seconds, 0 or more");
+        checkFloat(file, "length", j["length"]);
         clip.length = j["length"].get<float>();
     }
     return clip;
@@ -200,8 +213,12 @@ AnimationClip AnimationClip::parse(const std::string& file, const std::string& t
 
 const AnimationClip& AnimationClip::load(const TemplateLibrary& library,
                                          const std::string& relativePath) {
+    return loadFile(library.resolve(relativePath), relativePath);
+}
+
+const AnimationClip& AnimationClip::loadFile(const std::filesystem::path& path,
+                                             const std::string& relativePath) {
     static std::map<std::string, std::unique_ptr<AnimationClip>> cache;
-    const auto path = library.resolve(relativePath);
     const std::string key = path.string();
     if (auto it = cache.find(key); it != cache.end()) return *it->second;
     std::ifstream in(path, std::ios::binary);
@@ -257,7 +274,7 @@ void Animator::begin(World& world) {
     targets_.assign(n, Ref<GameObject>());
     for (size_t i = 0; i < n; ++i) {
         const AnimationClip::Track& t = clip_->tracks[i];
-        GameObject* target = findPath(gameObject(), t.names);
+        GameObject* target = findPath(gameObject(), t);
         targets_[i] = Ref<GameObject>(target);
         if (!target && log::isVerbose())
             World::reportMissing("animation " + clip,
@@ -375,7 +392,8 @@ void AnimatorSystem::animate(World& world) {
         try {
             world.deliverHook(*a, "animation", [&] { a->advance(world); });
         } catch (const LoadError& e) {
-            // A broken clip plays nothing; --check names it.
+            // A clip named by scene data was parsed when its scene loaded; one that game code
+            // sets later and that cannot be read plays nothing.
             log::warning(e.what());
             a->playing_ = false;
         }
@@ -396,7 +414,7 @@ void checkAnimator(const Component& c, const std::function<void(std::string)>& r
         return;
     }
     for (const AnimationClip::Track& t : clip->tracks) {
-        GameObject* target = findPath(c.gameObject(), t.names);
+        GameObject* target = findPath(c.gameObject(), t);
         if (!target) {
             report(a.clip + ": no child \"" + t.path + "\"");
             continue;

@@ -8,7 +8,8 @@
 //   { "length": 2,            // seconds; default: the time of the last key or event
 //     "loop": true,           // default false: play once
 //     "tracks": [
-//       { "path": "",          // "" the player's own object, "arm/hand" children by name
+//       { "path": "",          // "" the player's own object, "arm/hand" children by name,
+//                              // "../lid" a sibling, "../../oven/door" further away
 //         "property": "position",   // position | rotation | scale | alpha | sprite | active
 //         "ease": "easeInOutQuad",  // between keys; default linear (sprite and active step)
 //         "keys": [[0, [0, 0]], [1, [0, 40]], [2, [0, 0]]] } ],
@@ -17,6 +18,10 @@
 // when the clip first played; rotation is the local Euler z in degrees (or [x, y, z]); scale is
 // the local scale (a number for all three axes, or [x, y] / [x, y, z]); alpha is the image's
 // alpha byte 0..255; sprite is a picture path under assets/; active is true or false.
+// A track may reach past the player's own children, so a clip that starts when its object is
+// shown can change a picture elsewhere on the screen at that very moment; the objects are looked
+// up when the clip starts.
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -67,6 +72,9 @@ struct AnimationClip {
     // Loads a clip by its path under the assets folder, once per file for the whole run.
     static const AnimationClip& load(const TemplateLibrary& library,
                                      const std::string& relativePath);
+    // The same by the file's path, with `relativePath` the name messages give it.
+    static const AnimationClip& loadFile(const std::filesystem::path& file,
+                                         const std::string& relativePath);
 };
 
 class Animator : public Component {

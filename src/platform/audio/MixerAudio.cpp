@@ -22,14 +22,14 @@ MixerAudio* gCurrent = nullptr;
 
 // Starts SDL's audio on the default driver, or on the silent dummy driver, which plays in real
 // time into nothing: the mixer then behaves exactly as with a device, and no device is opened.
-bool openMixer(bool silent, std::string& error) {
+bool openMixer(bool silent, std::string& error, int bufferFrames = 1024) {
     shutDownSdlAtExit();
     if (silent) {
-        const char* before = SDL_GetHint(SDL_HINT_AUDIODRIVER);
-        const std::string saved = before ? before : "";
-        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+        // Above SDL_AUDIODRIVER too: whatever it names (a sound server that is not running, a
+        // driver this SDL lacks, nothing at all) has had its chance, and silence was promised.
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
         const int rc = SDL_InitSubSystem(SDL_INIT_AUDIO);
-        SDL_SetHint(SDL_HINT_AUDIODRIVER, before ? saved.c_str() : nullptr);
+        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
         if (rc != 0) {
             error = std::string("cannot start silent audio: ") + SDL_GetError();
             return false;
@@ -38,7 +38,7 @@ bool openMixer(bool silent, std::string& error) {
         error = std::string("cannot start audio: ") + SDL_GetError();
         return false;
     }
-    if (Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, 1024) != 0) {
+    if (Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, bufferFrames) != 0) {
         error = std::string("cannot open the audio device: ") + Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
@@ -50,6 +50,65 @@ void closeMixer() {
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
+
+// The audio device SDL_mixer opened: the one device open in the program, since nothing else
+// here opens one (0 when more are open).
+SDL_AudioDeviceID mixerDevice() {
+    constexpr SDL_AudioDeviceID kMostOpen = 32;  // SDL 2 keeps at most 16 open
+    SDL_AudioDeviceID found = 0;
+    for (SDL_AudioDeviceID id = 1; id <= kMostOpen; ++id) {
+        if (SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_STOPPED) continue;  // or not open at all
+        if (found) return 0;
+        found = id;
+    }
+    SDL_ClearError();  // what the ids that are not open left behind
+    return found;
+}
+
+// The mixer the decoding checks use when the game plays none (headless runs, --check): SDL's
+// silent driver. Its thread would wake every buffer for nothing, and SDL's close waits for the
+// buffer it sleeps in and two more, which was most of a short headless run. So its buffers are
+// short and, while it is open, its thread waits on the device lock, which this (main) thread
+// holds: SDL's mixer calls here take the same lock again, as it may be taken more than once.
+// Closing lets the thread go and takes a few milliseconds.
+class CheckMixer {
+  public:
+    static CheckMixer& get() {
+        // SDL_Quit runs at exit after this is destroyed: it would wait for the parked thread.
+        shutDownSdlAtExit();
+        static CheckMixer instance;
+        return instance;
+    }
+    ~CheckMixer() { close(); }
+
+    // Opens it unless a playing mixer is open; false with the reason when it cannot be.
+    bool open(std::string& error) {
+        if (!open_ && error_.empty()) {
+            constexpr int kShortBuffer = 64;  // frames: 1.5 ms at 44.1 kHz
+            open_ = openMixer(true, error_, kShortBuffer);
+            if (open_) {
+                device_ = mixerDevice();
+                if (device_) SDL_LockAudioDevice(device_);
+            }
+        }
+        error = error_;
+        return open_;
+    }
+    // Gives the device up (a playing mixer is about to open one).
+    void close() {
+        if (!open_) return;
+        if (device_) SDL_UnlockAudioDevice(device_);
+        device_ = 0;
+        closeMixer();
+        open_ = false;
+    }
+
+  private:
+    CheckMixer() = default;
+    bool open_ = false;
+    SDL_AudioDeviceID device_ = 0;
+    std::string error_;  // why it cannot open, once that is known
+};
 
 void pitchEffect(int, void* stream, int len, void* udata) {
     auto* v = static_cast<PitchedVoice*>(udata);
@@ -101,6 +160,7 @@ void PitchedVoice::render(int16_t* out, size_t count) {
 
 std::unique_ptr<MixerAudio> MixerAudio::open(std::filesystem::path assets, bool silent,
                                              std::string& error) {
+    CheckMixer::get().close();  // SDL_mixer would share its device, parked, with this one
     if (!openMixer(silent, error)) return nullptr;
     auto m = std::unique_ptr<MixerAudio>(new MixerAudio());
     m->assets_ = std::move(assets);
@@ -310,7 +370,8 @@ std::unique_ptr<MixerAudio> openMixerForPlay(const std::filesystem::path& assets
 
 bool soundDeviceLikely() {
 #if defined(__linux__) && !defined(__ANDROID__)
-    if (std::getenv("SDL_AUDIODRIVER") || std::getenv("PULSE_SERVER")) return true;
+    for (const char* named : {"SDL_AUDIODRIVER", "PULSE_SERVER"})
+        if (const char* v = std::getenv(named); v && *v) return true;
     std::error_code ec;
     if (std::filesystem::exists("/dev/snd", ec)) return true;
     if (const char* run = std::getenv("XDG_RUNTIME_DIR")) {
@@ -331,15 +392,6 @@ void checkSoundFile(const std::filesystem::path& file) {
         std::string error;
     };
     static std::map<std::string, Seen> seen;
-    // Headless runs open the dummy driver once, just so the decoders can be asked.
-    struct CheckMixer {
-        bool open = false;
-        std::string error;
-        CheckMixer() { open = openMixer(true, error); }
-        ~CheckMixer() {
-            if (open) closeMixer();
-        }
-    };
     std::error_code ec;
     const auto size = std::filesystem::file_size(file, ec);
     if (ec) throw LoadError("the sound \"" + file.string() + "\" is missing");
@@ -347,14 +399,9 @@ void checkSoundFile(const std::filesystem::path& file) {
     const std::string key = file.lexically_normal().string();
     auto it = seen.find(key);
     if (it == seen.end() || it->second.size != size || it->second.time != time) {
-        std::string error;
-        static CheckMixer* checkMixer = nullptr;
-        if (!MixerAudio::current() && !checkMixer) {
-            static CheckMixer instance;
-            checkMixer = &instance;
-        }
-        if (!MixerAudio::current() && !checkMixer->open) {
-            error = "cannot check the sound \"" + file.string() + "\": " + checkMixer->error;
+        std::string error, why;
+        if (!MixerAudio::current() && !CheckMixer::get().open(why)) {
+            error = "cannot check the sound \"" + file.string() + "\": " + why;
         } else if (Mix_Music* m = Mix_LoadMUS(file.string().c_str())) {
             Mix_FreeMusic(m);
         } else {

@@ -62,6 +62,7 @@ void InputSystem::pointer(World& w) {
         // released in one frame would otherwise be back at its start before it touched anything.
         if (e.kind == PointerEvent::Kind::Release && dragMoved) break;
         pending.pop_front();
+        w.pointer().noteEvent(w.frame());
         switch (e.kind) {
             case PointerEvent::Kind::Press:
                 press(w, e.position);

@@ -29,10 +29,31 @@ bool pumpWindowEvents(World& world, Window& window, PrimaryPointer& pointer) {
                 open = false;
                 break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_CLOSE:
+                        open = false;
+                        break;
+                    // SDL may have given the window a new surface, whether or not its size
+                    // changed (going full screen sends SIZE_CHANGED with the same size).
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    case SDL_WINDOWEVENT_RESIZED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                    case SDL_WINDOWEVENT_EXPOSED:
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+                        window.surfaceMayHaveChanged();
+                        break;
+                    default:
+                        break;
+                }
+                break;
+            case SDL_DISPLAYEVENT:
+                window.surfaceMayHaveChanged();
                 break;
             case SDL_RENDER_TARGETS_RESET:
             case SDL_RENDER_DEVICE_RESET:
+                window.surfaceMayHaveChanged();
                 if (auto* screen = world.system<RenderSystem>()) screen->dropWindowTextures();
                 break;
             case SDL_KEYDOWN:

@@ -6,10 +6,18 @@
 
 #include "platform/Trace.h"
 
+// The build checks the setting with the same rule as --store-host (cmake/StoreHost.cmake).
+#ifndef TB_STORE_HOST
+#define TB_STORE_HOST ""
+#endif
+
 namespace tb {
+
+const char* const kBuiltInStoreHost = TB_STORE_HOST;
+
 namespace {
 std::string& host() {
-    static std::string h = kDefaultStoreHost;
+    static std::string h = kBuiltInStoreHost;
     return h;
 }
 }  // namespace
@@ -40,6 +48,10 @@ bool setStoreHost(const std::string& h) {
     if (!validHostName(h)) return false;
     host() = h;
     return true;
+}
+
+void useBuiltInStoreHost() {
+    host() = kBuiltInStoreHost;
 }
 
 bool openableAddress(const std::string& address) {

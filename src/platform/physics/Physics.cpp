@@ -196,6 +196,13 @@ struct PhysicsSystem::Impl : b2ContactListener {
         const Vec2 s = effectiveScale(o);
         const b2Vec2 centre(c->offset.x * s.x / kPixelsPerUnit, c->offset.y * s.y / kPixelsPerUnit);
         const b2Vec2 position(wp.x, wp.y);
+        // Every number of the data is finite, but a place far out, scaled by its parents, may
+        // not be: such a collider touches nothing (Box2D would stop the program on it).
+        if (!position.IsValid() || !centre.IsValid() || !std::isfinite(angle) ||
+            !std::isfinite(extents.x) || !std::isfinite(extents.y)) {
+            destroyBody(e);
+            return;
+        }
         if (!e.body) {
             e.position = position;
             e.angle = angle;

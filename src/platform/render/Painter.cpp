@@ -527,10 +527,12 @@ struct Painter::Impl {
             if (!j.raster.empty() && !j.d->image->preserveAspect &&
                 (j.raster.width() < j.askW - 1 || j.raster.height() < j.askH - 1)) {
                 // The picture's own proportions differ from its rectangle: rasterise it large
-                // enough to cover the rectangle and let the copy shrink the other side.
+                // enough to cover the rectangle and let the copy shrink the other side. Where
+                // that would be beyond the largest raster, the fitted one is stretched instead.
                 const bool wider = j.raster.width() >= j.askW - 1;
-                j.raster = pictures::rasteriseCached(*j.source, wider ? 0 : j.askW,
-                                                     wider ? j.askH : 0, threads);
+                pictures::Raster cover = pictures::rasteriseCached(*j.source, wider ? 0 : j.askW,
+                                                                   wider ? j.askH : 0, threads);
+                if (!cover.empty()) j.raster = std::move(cover);
             }
             const Drawable& d = *j.d;
             if (!d.rotated() && (d.flipX || d.flipY))

@@ -2,20 +2,23 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <fstream>
 #include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "platform/Paths.h"
+#include "platform/StopSignals.h"
 #include "platform/render/Pictures.h"
 #include "platform/render/Render.h"
 
@@ -40,7 +43,9 @@ static_assert(sizeof(Header) == 48);
 
 // Enough for every screen at a large full-screen size; older entries go first beyond it.
 constexpr uintmax_t kBudget = 128u << 20;
-constexpr int kLargestSide = 16384;
+// Raised when what a picture must pass to be known good grows (its own size, since the second),
+// so that a mark left by an older game is not taken for the new checks.
+constexpr int kChecks = 2;
 
 std::filesystem::path gFolder;
 std::atomic<int> gHits{0}, gMisses{0}, gRejected{0}, gWritten{0};
@@ -64,7 +69,33 @@ std::filesystem::path entryPath(uint64_t content, int w, int h) {
 }
 
 std::filesystem::path markPath(uint64_t content) {
-    return gFolder / (hex(content) + "-" + std::to_string(rasteriserVersion()) + ".ok");
+    return gFolder / (hex(content) + "-" + std::to_string(rasteriserVersion()) + "-" +
+                      std::to_string(kChecks) + ".ok");
+}
+
+// Reads or writes exactly `bytes`. A signal handler set to resume calls rarely interrupts one;
+// when a signal asked the run to stop, the entry is given up instead, so the stop is never held
+// up by the cache.
+template <class Call>
+bool transferFully(Call call, char* at, size_t bytes) {
+    while (bytes > 0) {
+        const ssize_t n = call(at, bytes);
+        if (n < 0 && errno == EINTR && !stopSignal()) continue;
+        if (n <= 0) return false;
+        at += n;
+        bytes -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool readFully(int fd, void* into, size_t bytes) {
+    return transferFully([fd](char* at, size_t n) { return ::read(fd, at, n); },
+                         static_cast<char*>(into), bytes);
+}
+
+bool writeFully(int fd, const void* from, size_t bytes) {
+    return transferFully([fd](char* at, size_t n) { return ::write(fd, at, n); },
+                         const_cast<char*>(static_cast<const char*>(from)), bytes);
 }
 
 // The folder exists and was trimmed to the budget, once per run and folder.
@@ -87,13 +118,13 @@ bool writeAtomically(const std::filesystem::path& file, const void* head, size_t
     const auto temporary =
         file.string() + ".tmp" + std::to_string(getpid()) + "-" + std::to_string(gTemporaries++);
     {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out.write(static_cast<const char*>(head), static_cast<std::streamsize>(headBytes));
-        if (bodyBytes)
-            out.write(static_cast<const char*>(body), static_cast<std::streamsize>(bodyBytes));
-        out.close();
-        if (!out) {
+        // A new regular file of our own: whatever already sits at the name (left by a run that
+        // stopped, or put there) is not written through.
+        const int fd =
+            ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+        if (fd < 0) return false;
+        const bool written = writeFully(fd, head, headBytes) && writeFully(fd, body, bodyBytes);
+        if (::close(fd) != 0 || !written) {
             std::error_code ec;
             std::filesystem::remove(temporary, ec);
             return false;
@@ -103,6 +134,32 @@ bool writeAtomically(const std::filesystem::path& file, const void* head, size_t
     std::filesystem::rename(temporary, file, ec);
     if (ec) std::filesystem::remove(temporary, ec);
     return !ec;
+}
+
+// The bands of rows an entry's pixels are packed in, each a zlib stream of its own, so a large
+// picture is packed and unpacked on several threads.
+constexpr int kBandRows = 128;
+
+int bandsOf(int height) {
+    return (height + kBandRows - 1) / kBandRows;
+}
+
+// The least and the most an entry of this size can hold after its header: the band table, then
+// every band packed as well as zlib can pack anything (1032 to 1) or as badly as it ever packs.
+// So a small file never makes a large picture.
+struct PackedRange {
+    uint64_t least = 0, most = 0;
+};
+PackedRange packedRange(int width, int height) {
+    const uint64_t rowBytes = static_cast<uint64_t>(width) * 4;
+    const uint64_t table = sizeof(uint32_t) * (1 + static_cast<uint64_t>(bandsOf(height)));
+    PackedRange r{table, table};
+    for (int y0 = 0; y0 < height; y0 += kBandRows) {
+        const uint64_t bytes = rowBytes * static_cast<uint64_t>(std::min(kBandRows, height - y0));
+        r.least += bytes / 1032;
+        r.most += compressBound(static_cast<uLong>(bytes));
+    }
+    return r;
 }
 
 void reject(const std::filesystem::path& file) {
@@ -118,6 +175,10 @@ void setFolder(std::filesystem::path folder) {
     gFolder = std::move(folder);
     gPreparedFor.clear();
     gHits = gMisses = gRejected = gWritten = 0;
+}
+
+std::filesystem::path entryFile(uint64_t content, int askWidth, int askHeight) {
+    return entryPath(content, askWidth, askHeight);
 }
 
 const std::filesystem::path& folder() {
@@ -136,34 +197,44 @@ uint64_t contentKey(std::string_view bytes) {
 std::optional<Entry> find(uint64_t content, int askWidth, int askHeight) {
     if (!enabled()) return std::nullopt;
     const auto file = entryPath(content, askWidth, askHeight);
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        ++gMisses;
+    // Without blocking: a FIFO at the path would wait for a writer for ever.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            ++gMisses;
+        else
+            reject(file);  // there, but not to be read: a link that loops, say
         return std::nullopt;
     }
+    // Every size is checked against what was asked before anything is made of it: only a regular
+    // file, of the size its header gives, of pixels the request could have given.
+    struct stat st {};
     Header h{};
-    in.read(reinterpret_cast<char*>(&h), sizeof h);
-    const bool sane = in && std::memcmp(h.magic, kMagic, sizeof kMagic) == 0 &&
-                      h.content == content && h.askWidth == askWidth && h.askHeight == askHeight &&
-                      h.rasteriser == rasteriserVersion() && h.width > 0 && h.height > 0 &&
-                      h.width <= kLargestSide && h.height <= kLargestSide && h.packedBytes > 0 &&
-                      h.packedBytes < (1ull << 31);
-    if (!sane) {
-        reject(file);
-        return std::nullopt;
-    }
+    const bool sane = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                      static_cast<uint64_t>(st.st_size) > sizeof h && readFully(fd, &h, sizeof h) &&
+                      std::memcmp(h.magic, kMagic, sizeof kMagic) == 0 && h.content == content &&
+                      h.askWidth == askWidth && h.askHeight == askHeight &&
+                      h.rasteriser == rasteriserVersion() &&
+                      pictures::answersRequest(askWidth, askHeight, h.width, h.height) &&
+                      h.packedBytes == static_cast<uint64_t>(st.st_size) - sizeof h &&
+                      h.packedBytes >= packedRange(h.width, h.height).least &&
+                      h.packedBytes <= packedRange(h.width, h.height).most;
     Entry e;
-    e.content = content;
-    e.askWidth = askWidth;
-    e.askHeight = askHeight;
-    e.width = h.width;
-    e.height = h.height;
-    e.opaque = (h.flags & kOpaque) != 0;
-    e.packed.resize(h.packedBytes);
-    in.read(reinterpret_cast<char*>(e.packed.data()),
-            static_cast<std::streamsize>(e.packed.size()));
-    if (!in || in.peek() != std::char_traits<char>::eof()) {
-        reject(file);
+    bool whole = sane;
+    if (sane) {
+        e.content = content;
+        e.askWidth = askWidth;
+        e.askHeight = askHeight;
+        e.width = h.width;
+        e.height = h.height;
+        e.opaque = (h.flags & kOpaque) != 0;
+        e.packed.resize(h.packedBytes);
+        whole = readFully(fd, e.packed.data(), e.packed.size());
+    }
+    ::close(fd);
+    if (!whole) {
+        // A stop asked for while reading says nothing about the entry.
+        if (!stopSignal()) reject(file);
         return std::nullopt;
     }
     // Used entries look new, so trimming drops the ones no screen asks for any more.
@@ -172,18 +243,6 @@ std::optional<Entry> find(uint64_t content, int askWidth, int askHeight) {
     ++gHits;
     return e;
 }
-
-namespace {
-
-// The bands of rows an entry's pixels are packed in, each a zlib stream of its own, so a large
-// picture is packed and unpacked on several threads.
-constexpr int kBandRows = 128;
-
-int bandsOf(int height) {
-    return (height + kBandRows - 1) / kBandRows;
-}
-
-}  // namespace
 
 bool unpack(const Entry& e, void* pixels, int pitch, int threads) {
     const size_t rowBytes = static_cast<size_t>(e.width) * 4;

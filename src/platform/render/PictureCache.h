@@ -5,8 +5,10 @@
 // Entries are keyed by the SVG's content and the size asked of the rasteriser, so an edited
 // picture or another window size simply misses. Each entry is written to a file of its own under
 // a temporary name and renamed into place, so a reader never sees half of one; a damaged, stale
-// or foreign entry is removed and rebuilt. The cache is only ever a shortcut: when the folder is
-// missing, unwritable or full of junk, pictures are rasterised as if there were no cache.
+// or foreign entry is removed and rebuilt. A reader trusts nothing in an entry: it opens only a
+// regular file and never waits on one, and every size in it must fit the request before anything
+// is allocated for it. The cache is only ever a shortcut: when the folder is missing, unwritable
+// or full of junk, pictures are rasterised as if there were no cache.
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -37,6 +39,8 @@ struct Entry {
 
 // The entry kept for this content and asked size, or nothing. Safe from several threads at once.
 std::optional<Entry> find(uint64_t content, int askWidth, int askHeight);
+// Where that entry is kept (in the folder set).
+std::filesystem::path entryFile(uint64_t content, int askWidth, int askHeight);
 // Unpacks an entry's pixels into rows of `pitch` bytes (32-bit ARGB), a large one on up to
 // `threads` threads; false, and the entry is removed from the disk, when its pixels are damaged.
 bool unpack(const Entry& entry, void* pixels, int pitch, int threads = 1);

@@ -84,16 +84,20 @@ std::unique_ptr<Source> decode(const std::string& bytes, const std::string& name
             s->svgText = bytes;
             return s;
         }
+        // Text that is not a whole <svg> document, or too large a one, is refused before the
+        // rasteriser sees it: its parser would keep a little memory for good on such text, and
+        // draw whatever part of it it understood.
+        if (auto problem = svgStructureProblem(bytes)) {
+            s->error = "the SVG picture \"" + name + "\" is broken (" + *problem + ")";
+            return s;
+        }
         SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-        // Text with no <svg> element at all is refused before the rasteriser sees it (its parser
-        // would keep a little memory for good on such a file).
-        SDL_Surface* probe = rw && IMG_isSVG(rw) ? IMG_LoadSizedSVG_RW(rw, 64, 0) : nullptr;
+        // The probe is fitted in 64 x 64, so that no proportions can make it large.
+        SDL_Surface* probe = rw && IMG_isSVG(rw) ? IMG_LoadSizedSVG_RW(rw, 64, 64) : nullptr;
         if (rw && !probe && !IMG_isSVG(rw)) SDL_SetError("no <svg> element");
         if (rw) SDL_RWclose(rw);
         if (!probe || probe->w <= 0 || probe->h <= 0) {
             s->error = "cannot decode the SVG picture \"" + name + "\" (" + SDL_GetError() + ")";
-        } else if (auto problem = svgStructureProblem(bytes)) {
-            s->error = "the SVG picture \"" + name + "\" is broken (" + *problem + ")";
         } else if (!drawsAnything(probe)) {
             s->error = "the SVG picture \"" + name + "\" draws nothing";
         } else {
@@ -285,19 +289,35 @@ bool bandable(const std::string& svg) {
     return rootBox(svg).has_value();
 }
 
-SDL_Surface* rasterise(const Source& source, int width, int height, int threads) {
-    if (!source.svg || source.svgText.empty()) return nullptr;
-    const std::string& svg = source.svgText;
+std::optional<RasterBox> rasterBox(int width, int height) {
+    if (width < 0 || height < 0 || (width == 0 && height == 0) || width > kLargestSide ||
+        height > kLargestSide)
+        return std::nullopt;
+    if (width == 0)
+        width = static_cast<int>(std::min<int64_t>(kLargestSide, kLargestPixels / height));
+    else if (height == 0)
+        height = static_cast<int>(std::min<int64_t>(kLargestSide, kLargestPixels / width));
+    if (static_cast<int64_t>(width) * height > kLargestPixels) return std::nullopt;
+    return RasterBox{width, height};
+}
+
+bool answersRequest(int askW, int askH, int width, int height) {
+    const auto box = rasterBox(askW, askH);
+    if (!box || width < 1 || height < 1 || width > box->width + 1 || height > box->height + 1)
+        return false;
+    const bool fillsWidth = width >= askW - 1, fillsHeight = height >= askH - 1;
+    if (askW > 0 && askH > 0) return fillsWidth || fillsHeight;
+    return askW > 0 ? fillsWidth : fillsHeight;
+}
+
+namespace {
+
+// Rasterises into the box `width` x `height` (both given), the picture fitted inside it.
+SDL_Surface* rasteriseInto(const std::string& svg, int width, int height, int threads) {
     const auto box = threads > 1 ? rootBox(svg) : std::nullopt;
     if (!box || !bandable(svg)) return rasteriseWhole(svg, width, height);
     // The size the whole picture would get, worked out the way the rasteriser does.
-    float scale = 1;
-    if (width > 0 && height > 0)
-        scale = std::min(width / box->width, height / box->height);
-    else if (width > 0)
-        scale = width / box->width;
-    else if (height > 0)
-        scale = height / box->height;
+    const float scale = std::min(width / box->width, height / box->height);
     const int outW = static_cast<int>(std::ceil(box->width * scale));
     const int outH = static_cast<int>(std::ceil(box->height * scale));
     constexpr int kMinBand = 48;
@@ -345,6 +365,22 @@ SDL_Surface* rasterise(const Source& source, int width, int height, int threads)
         return rasteriseWhole(svg, width, height);
     }
     return out;
+}
+
+}  // namespace
+
+SDL_Surface* rasterise(const Source& source, int width, int height, int threads) {
+    if (!source.svg || source.svgText.empty()) return nullptr;
+    const auto box = rasterBox(width, height);
+    if (!box) return nullptr;
+    SDL_Surface* s = rasteriseInto(source.svgText, box->width, box->height, threads);
+    if (s && !answersRequest(width, height, s->w, s->h)) {
+        // Filling the side asked for would take a raster beyond the largest: the picture's
+        // proportions are too far from the request's.
+        SDL_FreeSurface(s);
+        return nullptr;
+    }
+    return s;
 }
 
 Raster::Raster(Raster&& other) noexcept : surface(other.surface), kept(std::move(other.kept)) {

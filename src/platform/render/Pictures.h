@@ -29,10 +29,30 @@ const Source& loadFile(const std::filesystem::path& file);
 // A built-in picture by its made-up path, or nullptr when there is none of that name.
 const Source* loadBuiltin(const std::string& path);
 
+// The largest raster the game makes: 16384 pixels a side (what textures may have on common
+// graphics hardware) and 64 M pixels (256 MiB) in all. The canvas is 1024 x 768, so a picture
+// covering the largest screen, grown by a tween, stays far inside; a request beyond it comes from
+// a broken picture or scene, and is refused rather than attempted.
+inline constexpr int kLargestSide = 16384;
+inline constexpr int64_t kLargestPixels = int64_t{1} << 26;
+
+// What the rasteriser is given for a request of `width` x `height` pixels: with both sides, the
+// box the picture is fitted in; with one of them 0, that side is the largest the bounds allow, so
+// a picture of extreme proportions can never come out larger. Nothing for a request that is
+// itself beyond the bounds, or has no side.
+struct RasterBox {
+    int width = 0, height = 0;
+};
+std::optional<RasterBox> rasterBox(int width, int height);
+// Whether a raster of `width` x `height` pixels is what a request of `askW` x `askH` gives: inside
+// its box (give or take the pixel the rasteriser rounds up), filling the side or sides asked for.
+bool answersRequest(int askW, int askH, int width, int height);
+
 // Rasterises an SVG so that it fits `width` x `height` pixels with its own proportions (one of
-// them may be 0: taken from the other). nullptr on failure. The caller owns the surface.
-// Safe to call from several threads at once. With `threads` > 1 a large picture is cut into
-// bands rasterised side by side (where the picture allows it: see bandable).
+// them may be 0: taken from the other). nullptr on failure, and for a request or a result beyond
+// the largest raster. The caller owns the surface. Safe to call from several threads at once.
+// With `threads` > 1 a large picture is cut into bands rasterised side by side (where the picture
+// allows it: see bandable).
 SDL_Surface* rasterise(const Source& source, int width, int height, int threads = 1);
 
 // A rasterised picture: freshly made, or as the disk cache kept it (still packed, so it can be
@@ -70,8 +90,8 @@ bool opaque(SDL_Surface* surface);
 // Whether any pixel of a 32-bit surface is not fully transparent.
 bool drawsAnything(SDL_Surface* surface);
 
-// Why SVG text is not a whole picture (not well-formed XML, or a root other than <svg>), if it
-// is not.
+// Why SVG text is not a whole picture the game can draw (not well-formed XML, a root other than
+// <svg>, or a size it gives itself beyond kLargestSide), if it is not.
 std::optional<std::string> svgStructureProblem(const std::string& bytes);
 
 }  // namespace tb::pictures

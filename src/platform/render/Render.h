@@ -3,6 +3,7 @@
 // drawn off-screen for screenshots. SDL stays behind this header; callers see plain types.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -127,6 +128,23 @@ std::string missingDisplay();
 // offscreen or dummy driver that nobody asked for), or empty.
 std::string videoDriverWithoutDisplay();
 
+// The exit status when the display goes away under the window.
+constexpr int kDisplayLostStatus = 1;
+// Makes the loss of the display (on X11, of the connection to the X server) end the game at once:
+// the work of the WhenDisplayLost alive then runs (the save), a line on standard error says what
+// happened, and the process ends with kDisplayLostStatus without running the exit handlers,
+// which would wait on the dead connection for ever. Window::open calls it once SDL's video runs;
+// false where it does not apply (another video driver) or libX11 cannot be found.
+bool watchForLostDisplay();
+// While one lives, `finish` runs when the display is lost; it says whether everything is saved.
+class WhenDisplayLost {
+  public:
+    explicit WhenDisplayLost(std::function<bool()> finish);
+    ~WhenDisplayLost();
+    WhenDisplayLost(const WhenDisplayLost&) = delete;
+    WhenDisplayLost& operator=(const WhenDisplayLost&) = delete;
+};
+
 // Why a window could not be opened.
 struct WindowError {
     std::string message;
@@ -149,11 +167,15 @@ class Window {
     SDL_Renderer* sdlRenderer() const { return renderer_; }
     // The renderer SDL gave us ("software", "opengl", ...).
     std::string rendererName() const;
-    // Shows what was drawn.
-    void present();
-    // Software drawing goes into the window's own surface, which SDL replaces when the window
-    // changes size: then the renderer must be made again (and everything drawn with it).
-    bool outputChanged() const;
+    // Shows what was drawn; false when the window's surface was replaced before it could be
+    // shown (the frame must be drawn again on a new renderer).
+    bool present();
+    // Software drawing goes into the window's own surface, which SDL replaces whenever it
+    // recomputes the window's size (going full screen on a screen of the same size included),
+    // not only when the size changes: then the renderer must be made again (and everything
+    // drawn with it). The window events that can replace it mark it as possibly replaced.
+    void surfaceMayHaveChanged() { surfaceStale_ = onSurface_; }
+    bool surfaceReplaced() const;
     bool remakeRenderer();
     // The pixel format drawn into.
     uint32_t pixelFormat() const;
@@ -182,6 +204,7 @@ class Window {
     bool shown_ = false;
     bool videoStarted_ = false;
     bool onSurface_ = false;  // a software renderer on the window's surface
+    bool surfaceStale_ = false;  // SDL may have replaced that surface since the renderer was made
     std::optional<bool> pendingFullScreen_;
 };
 

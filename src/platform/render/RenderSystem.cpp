@@ -53,15 +53,18 @@ void RenderSystem::draw(World&) {
 void RenderSystem::present(World& world) {
     pending_ = false;
     if (!window_ || !windowPainter_) return;
-    if (window_->outputChanged()) {
-        // The window's surface was replaced: textures go with the old renderer.
-        windowPainter_.reset();
-        if (!window_->remakeRenderer()) return;
-        windowPainter_ =
-            std::make_unique<Painter>(window_->sdlRenderer(), assets_, window_->pixelFormat());
+    // Once more when the surface turns out to have been replaced while this frame was drawn.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (window_->surfaceReplaced()) {
+            // Textures go with the old renderer.
+            windowPainter_.reset();
+            if (!window_->remakeRenderer()) return;
+            windowPainter_ =
+                std::make_unique<Painter>(window_->sdlRenderer(), assets_, window_->pixelFormat());
+        }
+        windowPainter_->paint(world, window_->viewport());
+        if (window_->present()) return;
     }
-    windowPainter_->paint(world, window_->viewport());
-    window_->present();
 }
 
 SDL_Surface* RenderSystem::drawOffscreen(const World& world) {

@@ -140,6 +140,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, WindowError& 
         return nullptr;
     }
     shutDownSdlAtExit();
+    watchForLostDisplay();
     auto w = std::unique_ptr<Window>(new Window());
     w->videoStarted_ = true;
     if (const std::string why = videoDriverWithoutDisplay(); !why.empty()) {
@@ -207,8 +208,9 @@ Window::~Window() {
     if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
-bool Window::outputChanged() const {
+bool Window::surfaceReplaced() const {
     if (!onSurface_) return false;
+    if (surfaceStale_) return true;
     int w = 0, h = 0, rw = 0, rh = 0;
     SDL_GetWindowSizeInPixels(window_, &w, &h);
     SDL_GetRendererOutputSize(renderer_, &rw, &rh);
@@ -220,6 +222,7 @@ bool Window::remakeRenderer() {
     // The old surface goes when SDL makes the new one, so its renderer must go first.
     if (renderer_) SDL_DestroyRenderer(renderer_);
     renderer_ = nullptr;
+    surfaceStale_ = false;
     if (SDL_Surface* surface = SDL_GetWindowSurface(window_))
         renderer_ = SDL_CreateSoftwareRenderer(surface);
     return renderer_ != nullptr;
@@ -231,10 +234,12 @@ uint32_t Window::pixelFormat() const {
     return SDL_GetWindowPixelFormat(window_);
 }
 
-void Window::present() {
-    if (!renderer_) return;
+bool Window::present() {
+    if (!renderer_) return true;
     SDL_RenderPresent(renderer_);  // draws what is queued
-    if (onSurface_) SDL_UpdateWindowSurface(window_);
+    // SDL refuses a surface it has since replaced (and would keep refusing it).
+    if (onSurface_ && SDL_UpdateWindowSurface(window_) != 0) surfaceStale_ = true;
+    return !surfaceStale_;
 }
 
 std::string Window::rendererName() const {

@@ -35,6 +35,14 @@ EM_JS(void, tb_js_progress_kept, (int kept), {
     if (Module.onProgressKept) Module.onProgressKept(!!kept);
 });
 
+// The page orders the writes of progress between its tabs and calls back (tb_progress_turn) when
+// it is this tab's turn; never from within this call.
+EM_JS(int, tb_js_ask_progress_turn, (), {
+    if (!Module.progressTurn) return 0;
+    Module.progressTurn();
+    return 1;
+});
+
 // Storage access itself throws where the browser forbids it (cookies blocked, some private
 // modes), so every use is guarded.
 EM_JS(char*, tb_js_storage_read, (const char* key), {
@@ -94,6 +102,10 @@ void progressKept(bool kept) {
 }
 void openInNewTab(const std::string& address) {
     tb_js_open_tab(address.c_str());
+}
+
+bool askProgressTurn() {
+    return tb_js_ask_progress_turn() != 0;
 }
 
 std::optional<std::string> storageRead(const std::string& key) {

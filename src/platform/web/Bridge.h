@@ -20,6 +20,11 @@ void openInNewTab(const std::string& address);
 // Whether the browser stores the progress (the page shows a grown-up a small sign while not).
 void progressKept(bool kept);
 
+// Asks the page for a turn to write progress: tabs of the game take turns, and each turn starts
+// from what the last one stored (web/page.js). False when the page orders nothing (a bare test
+// page): the game then writes at once.
+bool askProgressTurn();
+
 // The browser's local storage. Reading gives nothing when the key is absent or storage cannot
 // be used (blocked, private mode); writing returns the browser's error message on failure, in
 // which case the stored value is unchanged.

@@ -32,20 +32,53 @@ std::optional<PrefStorage::Values> BrowserProgress::readStored() {
 PrefStorage::Values BrowserProgress::load() { return readStored().value_or(Values{}); }
 
 std::optional<PrefStorage::Values> BrowserProgress::save(const Values& changes,
-                                                         const Values& everything) {
-    Values merged = readStored().value_or(everything);
+                                                         const Values& everything,
+                                                         std::chrono::milliseconds) {
+    // A turn the page has not given after this long is said: another tab holds on to it.
+    constexpr std::chrono::seconds kLongWait{3};
+    if (!inTurn_) {
+        const auto now = std::chrono::steady_clock::now();
+        if (askedAt_) {
+            if (now - *askedAt_ > kLongWait)
+                problem_ = "another tab of the game has been saving for a long time";
+            return std::nullopt;
+        }
+        if (bridge::askProgressTurn()) {
+            askedAt_ = now;
+            return std::nullopt;
+        }
+    }
+    std::optional<Values> base;
+    if (last_) {
+        SavedValues agreed = parseSavedValues(*last_);
+        if (!agreed.broken) base = std::move(agreed.values);
+    }
+    if (!base) base = readStored();
+    Values merged = base.value_or(everything);
     for (const auto& [key, value] : changes) merged.insert_or_assign(key, value);
-    if (const auto error = bridge::storageWrite(key_, formatSavedValues(merged))) {
-        if (!warned_)
-            log::warning("the browser did not store the progress (" + *error +
-                         "); the game plays on and the last stored progress is kept");
-        warned_ = true;
+    const std::string text = formatSavedValues(merged);
+    if (const auto error = bridge::storageWrite(key_, text)) {
+        problem_ = "the browser did not store the progress (" + *error +
+                   "), and keeps what it stored before";
         bridge::progressKept(false);
         return std::nullopt;
     }
-    if (warned_) bridge::progressKept(true);
-    warned_ = false;
+    if (!problem_.empty()) bridge::progressKept(true);
+    problem_.clear();
+    written_ = text;
     return merged;
+}
+
+std::optional<std::string> BrowserProgress::takeTurn(PrefStore& store,
+                                                     std::optional<std::string> last) {
+    askedAt_.reset();
+    inTurn_ = true;
+    last_ = std::move(last);
+    written_.reset();
+    store.savePending();
+    inTurn_ = false;
+    last_.reset();
+    return std::move(written_);
 }
 
 }  // namespace tb::web

@@ -105,6 +105,7 @@ int runPage(const std::filesystem::path& assets) {
     so.prefsStorage = [] { return std::make_unique<BrowserProgress>(kProgressKey); };
     so.trace = true;
     so.record = false;
+    so.seedFromSystem = true;
     run->session = std::make_unique<Session>(so);
     Session& session = *run->session;
     Trace::global().setSink(traceLine);
@@ -168,5 +169,23 @@ EMSCRIPTEN_KEEPALIVE const char* tb_locate(const char* name) {
 // A value of the game's preference store (what the game itself reads).
 EMSCRIPTEN_KEEPALIVE int tb_read_pref(const char* key) {
     return tb::web::gRun ? tb::web::gRun->session->prefs().getInt(key) : 0;
+}
+
+// This tab's turn to write progress (see BrowserProgress): `last` is the progress the last turn
+// of any tab stored, or null. Returns the text this turn stored, or "" when it stored nothing.
+EMSCRIPTEN_KEEPALIVE const char* tb_progress_turn(const char* last) {
+    static std::string stored;
+    stored.clear();
+    if (!tb::web::gRun) return "";
+    tb::PrefStore& prefs = tb::web::gRun->session->prefs();
+    if (auto* progress = dynamic_cast<tb::web::BrowserProgress*>(prefs.storage()))
+        stored = progress->takeTurn(prefs, last ? std::optional<std::string>(last) : std::nullopt)
+                     .value_or("");
+    return stored.c_str();
+}
+
+// Another tab stored progress, or this one came to the front: the game takes in what is stored.
+EMSCRIPTEN_KEEPALIVE void tb_progress_reload() {
+    if (tb::web::gRun) tb::web::gRun->session->prefs().reload();
 }
 }

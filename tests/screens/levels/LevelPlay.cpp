@@ -6,6 +6,7 @@
 #include <map>
 
 #include "platform/physics/Physics.h"
+#include "toolkit/Hint.h"
 #include "toolkit/ScreenContract.h"
 
 namespace tbtest {
@@ -63,6 +64,8 @@ namespace {
 
 void describe(const tb::GameObject& o, const std::vector<std::string>& ignore, std::string& s) {
     if (std::find(ignore.begin(), ignore.end(), o.name()) != ignore.end()) return;
+    // A hint hand comes and goes with the child's pauses; it is a look, not what the child did.
+    if (o.findComponent<Hint>()) return;
     s += o.name();
     s += o.activeSelf() ? '+' : '-';
     if (const auto* img = o.findComponent<tb::Image>()) s += img->enabled() ? 'i' : 'o';
@@ -211,6 +214,38 @@ void LevelPlay::flick(const std::string& name, const std::string& target) {
     send(tb::PointerEvent::Kind::Move, to, false);
     send(tb::PointerEvent::Kind::Release, to, false);
     g.step(2);
+}
+
+std::vector<const tb::GameObject*> LevelPlay::hintsShown() const {
+    std::vector<const tb::GameObject*> hands;
+    for (auto& root : g.h.world().roots())
+        walk(*root, [&](const tb::GameObject& o) {
+            const auto* image = o.findComponent<tb::Image>();
+            if (image && image->sprite == kHintHand && image->enabled() && image->color.a > 0 &&
+                o.activeInHierarchy())
+                hands.push_back(&o);
+        });
+    return hands;
+}
+
+tb::Vec2 fingertip(const tb::GameObject& hand) {
+    // The fingertip is drawn 10 px in from the picture's top and left edges (of its 120).
+    const CanvasBox b = boxOf(hand);
+    const float k = (b.right - b.left) / 120;
+    return {b.left + 10 * k, b.top + 10 * k};
+}
+
+const tb::GameObject* LevelPlay::pointedAt(const tb::GameObject& hand) const {
+    tb::GameObject* hit = tb::hitTest(g.h.world(), fingertip(hand));
+    if (!hit) return nullptr;
+    if (const tb::Component* c = tb::findDragHandler(hit)) return &c->gameObject();
+    if (const tb::Button* b = tb::findButton(hit)) return &b->gameObject();
+    return nullptr;
+}
+
+void LevelPlay::tapAt(tb::Vec2 point) {
+    send(tb::PointerEvent::Kind::Press, point);
+    send(tb::PointerEvent::Kind::Release, point);
 }
 
 bool LevelPlay::burstShown(const std::string& name) const {

@@ -32,7 +32,8 @@ CanvasBox boxOf(const tb::GameObject& o, bool collider = false);
 void walk(const tb::GameObject& o, const std::function<void(const tb::GameObject&)>& visit);
 // Everything a child can change on a screen, in one line: which objects show, which images,
 // buttons, colliders and tools are on, the tools' counters and where they rest. Objects named in
-// `ignore` (hints and pops that animate on their own) are left out with what is below them.
+// `ignore` (hints and pops that animate on their own) are left out with what is below them, and
+// so are the hint hands that come with the child's pauses.
 std::string sceneState(const tb::GameObject& screen, const std::vector<std::string>& ignore = {});
 
 // A script line written `times` times, each ending its line: "drag dirt to openbag" x 8.
@@ -46,6 +47,11 @@ std::string tapsOnEverything(const tb::GameObject& screen,
 
 // A test case name made of any text: what the test framework does not take in a name becomes "_".
 std::string caseName(std::string text);
+
+// The hint hand's picture; its fingertip is near the picture's top-left corner.
+inline constexpr const char* kHintHand = "art/common/pointer.svg";
+// Where a hint hand's fingertip is, on the canvas.
+tb::Vec2 fingertip(const tb::GameObject& hand);
 
 class LevelPlay : public ::testing::Test {
   protected:
@@ -91,6 +97,15 @@ class LevelPlay : public ::testing::Test {
     // A child's flick: press, move onto `target` and release, all in one frame; then the frame
     // in which the drop lands.
     void flick(const std::string& name, const std::string& target);
+    // A tap at a canvas point, press and release a frame apart: a finger that lands wherever it
+    // lands, not on an object's centre.
+    void tapAt(tb::Vec2 point);
+
+    // The hint hands drawn now: a hand picture shown, its image on and not faded out.
+    std::vector<const tb::GameObject*> hintsShown() const;
+    // What a tap at the hand's fingertip would reach through the real hit testing: the object
+    // whose enabled button or drag handler it would press, or nullptr when nothing answers there.
+    const tb::GameObject* pointedAt(const tb::GameObject& hand) const;
 
     // Whether a root object of that name (a particle burst) is alive.
     bool burstShown(const std::string& name) const;

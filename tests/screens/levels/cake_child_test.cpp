@@ -11,14 +11,6 @@ namespace {
 
 class CakeAsAChildPlays : public CakeLevel {
   protected:
-    // A tap at a canvas point, press and release a frame apart.
-    void tapAt(tb::Vec2 p) {
-        auto& pointer = g.h.world().pointer();
-        pointer.queue({tb::PointerEvent::Kind::Press, p});
-        g.step();
-        pointer.queue({tb::PointerEvent::Kind::Release, p});
-        g.step();
-    }
     // The object whose picture is drawn topmost at a canvas point.
     std::string drawnOnTopAt(tb::Vec2 p) const {
         const auto drawables = tb::collectDrawables(g.h.world());
@@ -117,15 +109,28 @@ TEST_F(CakeAsAChildPlays, TheCompletionPanelLeavesTheCakeInView) {
     EXPECT_FALSE(overlap);
 }
 
-TEST_F(CakeAsAChildPlays, AfterTheBakeTheOpenDoorsButtonNoLongerShutsTheCakeIn) {
+// The yellow button taught the child to open and shut the door; on the open oven after the bake
+// no tap anywhere on the door, its button or its edge, shuts it on the cake, and the cake can
+// still be lifted out. The points run over the whole door a few pixels apart, from corner to
+// corner; one that shut the door would lock it until a second bake, so the first is reported.
+TEST_F(CakeAsAChildPlays, AfterTheBakeNoTapOnTheOpenDoorShutsTheCakeIn) {
     ASSERT_TRUE(playUntil(kCake));
     ASSERT_TRUE(play("tap closedoor"));
     ASSERT_TRUE(shown("opendoor"));
-    // The yellow button taught the child to open and shut the door; on the open oven after the
-    // bake it now does nothing, and the cake can still be lifted out.
-    tapAt(find("ovenButtonOpen").canvasCentre());
-    EXPECT_TRUE(shown("opendoor"));
-    EXPECT_FALSE(shown("closedoor"));
+    const Box door = box("opendoor");
+    constexpr float kStep = 10, kInset = 1;
+    const int64_t opened = g.frame();
+    int tapped = 0;
+    for (float y = door.top + kInset; y <= door.bottom - kInset; y += kStep)
+        for (float x = door.left + kInset; x <= door.right - kInset; x += kStep) {
+            tapAt({x, y});
+            ++tapped;
+            ASSERT_TRUE(shown("opendoor") && !shown("closedoor"))
+                << "a tap at " << x << ", " << y << " (" << x - door.left << ", " << y - door.top
+                << " into the door) shut it on the cake";
+        }
+    EXPECT_GT(tapped, 500);
+    EXPECT_LT(click("opendoor"), opened) << "the door's button still answered";
     ASSERT_TRUE(play("drag bakingtray to cake"));
     EXPECT_GT(contact("bakingtray", "cake"), 0);
 }

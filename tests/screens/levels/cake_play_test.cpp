@@ -204,8 +204,9 @@ TEST_F(CakeLevel, TheOvenDoorAndButtonDoWhatTheirRowsSay) {
 
 TEST_F(CakeLevel, TheBakedCakeOnItsPlateBringsTheDecorationsAndTheTaDa) {
     ASSERT_TRUE(playUntil(kCake));
+    ASSERT_TRUE(g.play("tap closedoor"));  // the door opens with a sound of its own
     const size_t plays = g.h.session().recordedAudio()->voices.size();
-    ASSERT_TRUE(g.play(cakeStages()[kCake]));
+    ASSERT_TRUE(g.play("drag bakingtray to cake"));
     EXPECT_TRUE(imageOn("cake"));
     EXPECT_TRUE(enabled("cake", "Animator"));
     EXPECT_FALSE(shown("bakingtray"));

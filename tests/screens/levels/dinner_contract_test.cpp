@@ -27,7 +27,7 @@ const tbtest::SceneBreak kBreaks[] = {
      R"({ "type": "Animator", "clip": "anim/dinner_flame.json" })",
      "tool candle.obj1 (candleOnTable/candleFlame): its Animator must start disabled, a row "
      "switches it on"},
-    {"three_chairs", R"("tag": "chair", "pos": [348, 0])", R"("pos": [348, 0])",
+    {"three_chairs", R"("tag": "chair", "pos": [358, 0])", R"("pos": [358, 0])",
      "the screen has 3 chair tools (tagged \"chair\"); the table has 4 places"},
     {"three_places", R"({ "name": "chairPlace4", "tag": "table",)", R"({ "name": "chairPlace4",)",
      "the screen has 3 places tagged \"table\"; a table has 4"},
@@ -46,8 +46,8 @@ const tbtest::SceneBreak kBreaks[] = {
      "chair chairs/chair4: obj2 must be CoverGrid (CoverGrid), which the fourth chair opens"},
     {"salad_opens_the_spoons", R"("obj2": "#platesGrid")", R"("obj2": "#spoonGrid")",
      "salad (saladStep/salad): obj2 must be PlatesGrid (PlatesGrid), which the salad opens"},
-    {"three_plate_places", R"({ "name": "plate", "pos": [-192, -86])",
-     R"({ "name": "dish", "pos": [-192, -86])",
+    {"three_plate_places", R"({ "name": "plate", "pos": [-217, -71])",
+     R"({ "name": "dish", "pos": [-217, -71])",
      "the screen has 3 places named \"plate\" (objects without a tool); a table has 4"},
     {"two_spoons_out", R"("id": "spoon2", "active": false,)", R"("id": "spoon2",)",
      "2 tools named \"spoon\" start shown (SpoonGrid/spoon, SpoonGrid/spoon); only one of a kind "
@@ -66,8 +66,8 @@ const tbtest::SceneBreak kBreaks[] = {
      R"({ "type": "Image", "sprite": "art/dinner/spoon_place.svg", "raycastTarget": false, "color": [255, 255, 255, 0] })",
      "spoon (SpoonMark/spoon) has no BoxCollider2D or CircleCollider2D, so no tool can reach it\n"
      "spoon (SpoonMark/spoon) has no BoxCollider2D or CircleCollider2D"},
-    {"glass_place_too_small", R"({ "name": "glass", "pos": [-110, 24], "size": [128, 168])",
-     R"({ "name": "glass", "pos": [-110, 24], "size": [100, 130])",
+    {"glass_place_too_small", R"({ "name": "glass", "pos": [-155, 39], "size": [128, 168])",
+     R"({ "name": "glass", "pos": [-155, 39], "size": [100, 130])",
      "glass (glassMark/glass) is 75 x 98 canvas px to reach; a child needs at least 96 x 96"},
     {"three_glasses", R"(, "#glass4"])", "]", "field \"glass\" has 3 items, needs 4"},
     {"cover_button_unbound",

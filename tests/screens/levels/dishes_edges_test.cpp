@@ -2,6 +2,7 @@
 // rinsed before they are scrubbed or twice, a scrubbed plate put under another object, dirty
 // plates that land once, and the completion that waits for the fifth rinse.
 #include "levels/dishCleaning.h"
+#include "platform/physics/Physics.h"
 #include "screens/levels/DishSink.h"
 
 using tbtest::DishLevel;
@@ -23,6 +24,82 @@ TEST_F(DishLevel, TheBottleStopsFollowingTheFingerAtItsContactAndIsNotReturned) 
     EXPECT_FALSE(draggable("liquid#2"));
     EXPECT_EQ(count("contact", "liquid liquid"), 1);
 }
+
+namespace {
+
+// Which way the bottle is brought to the sink: its nozzle (its collider) first touches the
+// liquid's box on that side, or at that corner, and the bottle stays there.
+struct PourFrom {
+    const char* name;
+    float dx, dy;  // from the middle of the liquid's box, in half its width and height
+};
+
+const PourFrom kPoursFrom[] = {
+    {"theRight", 1.6f, 0},      {"theLeft", -1.6f, 0},       {"above", 0, -1.6f},
+    {"below", 0, 1.6f},         {"upperLeft", -1.4f, -1.4f}, {"upperRight", 1.4f, -1.4f},
+    {"lowerLeft", -1.4f, 1.4f}, {"lowerRight", 1.4f, 1.4f},
+};
+
+void PrintTo(const PourFrom& p, std::ostream* os) {
+    *os << p.name;
+}
+
+class BottlePoured : public DishLevel, public ::testing::WithParamInterface<PourFrom> {
+  protected:
+    int squirts() const {
+        int n = 0;
+        for (const auto& p : g.h.session().recordedAudio()->plays)
+            n += p.clip.ends_with("dishes_squirt.ogg");
+        return n;
+    }
+};
+
+}  // namespace
+
+// However the bottle meets the sink, it pours once: nothing of its pour, its wait or the clip
+// that puts it away brings its nozzle back into the liquid for a second pour and squirt.
+TEST_P(BottlePoured, ItPoursOnceAndPutsItselfAwayWithoutTouchingTheLiquidAgain) {
+    ASSERT_TRUE(playUntil(kLiquid));
+    const tbtest::CanvasBox box = tbtest::boxOf(find("liquid"), true);
+    const tb::Vec2 middle{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+    const tb::Vec2 half{(box.right - box.left) / 2, (box.bottom - box.top) / 2};
+    // The finger holds the bottle by its middle; its nozzle is where its collider is.
+    const auto& nozzle = bottle().getComponent<tb::CircleCollider2D>();
+    const tb::Vec2 toNozzle{nozzle.offset.x, -nozzle.offset.y};
+    const PourFrom& from = GetParam();
+    const tb::Vec2 outside{middle.x + from.dx * half.x, middle.y + from.dy * half.y};
+    // From the counter on the right, along a lane clear of the box (over its top when it comes
+    // from the left at the box's height), to the side it comes from, then at its middle.
+    const float right = box.right + 150, over = box.top - 150;
+    std::vector<tb::Vec2> nozzleWay;
+    if (outside.x < box.left && outside.y > box.top && outside.y < box.bottom)
+        nozzleWay = {{right, over}, {outside.x, over}};
+    else
+        nozzleWay = {{right, outside.y}};
+    nozzleWay.push_back(outside);
+    // Slowly from there, so the nozzle stops right at the edge, where a wobble could take it out
+    // and back in.
+    for (int i = 1; i <= 6; ++i)
+        nozzleWay.push_back({outside.x + (middle.x - outside.x) * static_cast<float>(i) / 6,
+                             outside.y + (middle.y - outside.y) * static_cast<float>(i) / 6});
+    std::vector<tb::Vec2> fingerWay;
+    for (const tb::Vec2& p : nozzleWay) fingerWay.push_back({p.x - toNozzle.x, p.y - toNozzle.y});
+    dragAlong("liquid#2", fingerWay);
+    ASSERT_EQ(count("contact", "liquid liquid"), 1) << "the bottle never reached the liquid";
+    const int64_t poured = contact("liquid", "liquid");
+    // Its pour, the wait and the put-away clip, frame by frame, until it is gone.
+    while (bottle().activeSelf() && g.frame() < poured + 6 * 60) {
+        g.step();
+        ASSERT_EQ(count("contact", "liquid liquid"), 1)
+            << "the nozzle touched the liquid again " << (g.frame() - poured) / 60.0
+            << " s after the pour";
+    }
+    EXPECT_FALSE(bottle().activeSelf()) << "the bottle was never put away";
+    EXPECT_EQ(squirts(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(From, BottlePoured, ::testing::ValuesIn(kPoursFrom),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DishLevel, APlateRinsedBeforeItWasScrubbedDoesNothingAndNeitherDoesASecondRinse) {
     ASSERT_TRUE(playUntil(kWash));

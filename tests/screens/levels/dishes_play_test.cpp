@@ -34,7 +34,7 @@ TEST_F(DishLevel, TheRulesNamesAloneWashTheDishesAndTheFifthRinseBringsThePanel)
     EXPECT_EQ(count("cue", "PlaydoneSound"), 1);
     EXPECT_FALSE(water().isEmitting());
     for (tb::GameObject* p : sinkPlates()) EXPECT_FALSE(p->activeSelf());
-    EXPECT_TRUE(shown("cleanPlates"));
+    for (const auto& p : find("rackPlace").children()) EXPECT_TRUE(p->activeSelf());
 }
 
 TEST_F(DishLevel, TheLidComesAtFourItsHintAtFiveAndTheBottleTwoSecondsAfterTheLidLands) {
@@ -203,7 +203,8 @@ TEST_F(DishLevel, EachRinseShinesMovesThePlateToTheRackBringsTheNextAndPutsTheRi
         stepTo(rinsed + 120);
         EXPECT_TRUE(moving(plate->name() + "#" + std::to_string(6 - n)));
         stepTo(rinsed + 180);
-        EXPECT_TRUE(tbtest::samePlace(*plate, find("rackPlace")));
+        EXPECT_TRUE(tbtest::samePlace(
+            *plate, *plate->getComponent<ApplicatorListener>().washdishExactPoint.get()));
         EXPECT_EQ(cuesAt(rinsed + 180), std::vector<std::string>{"PlayBottlePlacingSound"});
         if (next) {
             EXPECT_TRUE(next->getComponent<ApplicatorListener>().enabled());

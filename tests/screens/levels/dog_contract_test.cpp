@@ -33,11 +33,13 @@ const tbtest::SceneBreak kBreaks[] = {
     {"finished_at_start", R"({ "name": "finished", "active": false,)", R"({ "name": "finished",)",
      "tissue's finished mark (toolGrid/tissue/finished) must start inactive"},
     {"tissue_without_mark",
-     R"("obj": "#sponge" } ],
+     R"("obj": "#sponge" },
+                          { "type": "ReadyLook" } ],
           "children": [
             { "name": "finished", "active": false, "pos": [34, 34], "size": [56, 56],
               "components": [ { "type": "Image", "sprite": "art/dog/tick.svg", "raycastTarget": false } ] } ] },)",
-     R"("obj": "#sponge" } ] },)",
+     R"("obj": "#sponge" },
+                          { "type": "ReadyLook" } ] },)",
      "tool tissue (toolGrid/tissue) has 0 children; a row needs a child 0"},
     {"shovel_loaded_at_start", R"({ "name": "load1", "active": false,)", R"({ "name": "load1",)",
      "shovel child 0 (toolGrid/shovel/load1) must start inactive"},
@@ -64,11 +66,12 @@ const tbtest::SceneBreak kBreaks[] = {
     {"dog_eating_at_start", R"("name": "dogEating", "id": "dogEating", "active": false,)",
      R"("name": "dogEating", "id": "dogEating",)",
      "pack.obj2 (feedingScene/dogEating) must start inactive"},
-    {"mud_tagged_dirt", R"({ "name": "dirt", "pos")", R"({ "name": "dirt", "tag": "dirt", "pos")",
+    {"mud_tagged_dirt", R"({ "name": "dirt", "id": "mud", "pos")",
+     R"({ "name": "dirt", "id": "mud", "tag": "dirt", "pos")",
      "germScene/dirtydog/dirt must not carry the tag \"dirt\": the fridge's sponge row would act "
      "on it"},
-    {"nose_too_small", R"({ "name": "nosy", "pos": [0, 45], "size": [110, 100])",
-     R"({ "name": "nosy", "pos": [0, 45], "size": [80, 80])",
+    {"nose_too_small", R"({ "name": "nosy", "id": "nosy", "pos": [0, 45], "size": [110, 100])",
+     R"({ "name": "nosy", "id": "nosy", "pos": [0, 45], "size": [80, 80])",
      "nosy (germScene/dirtydog/nosy) is 80 x 80 canvas px to reach; a child needs at least 96 x "
      "96"},
 };

@@ -222,4 +222,57 @@ TEST_F(DogLevel, ASecondTouchOfTheWaterStartsASecondWaterRoutine) {
     EXPECT_TRUE(shown("Hand"));
 }
 
+// The pack dropped straight after the bottle: the completion card comes 14 s after the pack,
+// and the water's hint (15 s after the bottle) would then point at a bowl already full beside the
+// fed dog, or over the card. Whatever hint hands show from the card on, none lies over the card
+// and each points at something a tap there would press.
+TEST_F(DogLevel, NoHintPointsAtTheFullBowlOrLiesOverTheCompletionCard) {
+    toKitchen();
+    ASSERT_TRUE(play("drag bottle to water\ndrag pack to feedbowl"));
+    const int64_t bottle = firstContact("bottle", "water"), pack = firstContact("pack", "feedbowl");
+    ASSERT_GE(bottle, 0);
+    ASSERT_LT(pack - bottle, kSecond);
+    stepTo(pack + 14 * kSecond);
+    ASSERT_TRUE(shown("done"));
+    const tb::GameObject& done = find("done");
+    const tb::GameObject& card = done.findComponent<tb::Image>() ? done : find("card");
+    for (int64_t f = g.frame(); f <= bottle + 22 * kSecond; ++f) {
+        stepTo(f);
+        if (f == bottle + 15 * kSecond) {
+            EXPECT_TRUE(shown("Hand"))
+                << "the water's hint is the rules' own and comes all the same";
+        }
+        for (const tb::GameObject* hand : hintsShown()) {
+            SCOPED_TRACE(hand->path() + " " + std::to_string(f - bottle) +
+                         " frames after the bottle");
+            EXPECT_FALSE(tbtest::boxOf(*hand).overlaps(tbtest::boxOf(card)));
+            ASSERT_NE(pointedAt(*hand), nullptr) << "the hand points at nothing to touch";
+        }
+    }
+}
+
+// The grooming tools show the chain's order: at each step the one that can be picked up is in
+// full colour and the others rest dimmed, finished ones with their tick; the shovel is always
+// ready. It is the tools' enabled state that says so, as the rows leave it.
+TEST_F(DogLevel, TheToolWhoseTurnItIsLooksReadyAndTheOthersRest) {
+    unlock();
+    const std::vector<std::string> chain = {"tissue", "sponge", "collar", "comb"};
+    const std::vector<std::string> steps = {
+        tbtest::drags("tissue", "nosy", 9), tbtest::drags("sponge", "dirt", 12),
+        "drag collar to tornCollar\n", "drag comb to dirtydog\n"};
+    for (size_t turn = 0; turn <= chain.size(); ++turn) {
+        SCOPED_TRACE(turn < chain.size() ? chain[turn] + "'s turn" : "all groomed");
+        g.step();
+        for (const std::string& t : chain) {
+            const bool ready = enabled(t, "ApplicatorListener");
+            EXPECT_EQ(ready, turn < chain.size() && t == chain[turn]) << t;
+            EXPECT_EQ(alpha(t) == 255, ready) << t << " looks " << (ready ? "resting" : "ready");
+        }
+        EXPECT_EQ(alpha("shovel"), 255);
+        if (turn < chain.size()) {
+            ASSERT_TRUE(play(steps[turn]));
+        }
+    }
+}
+
 }  // namespace

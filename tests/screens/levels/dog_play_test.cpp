@@ -144,20 +144,19 @@ TEST_F(DogLevel, TheWaterRoutinePoursTheDogDrinksAndTheHintComesAtFifteenSeconds
         EXPECT_TRUE(happened());
     }
     EXPECT_FALSE(shown("done")) << "the water alone finished the level";
-    // The hint's fingertip (its picture's top left corner) is on the food bowl, which is there
-    // whether or not the pack has been emptied already.
-    const tb::Vec2 hand = find("Hand").canvasCentre();
-    const tb::Vec2 fingertip{hand.x - 50, hand.y - 50};
-    const tb::GameObject& bowl = find("feedbowl");
-    const tb::Vec2 c = bowl.canvasCentre(), size = bowl.transform().size;
-    EXPECT_LT(std::abs(fingertip.x - c.x), size.x / 2);
-    EXPECT_LT(std::abs(fingertip.y - c.y), size.y / 2);
-    // Nothing in the rules hides the hint: it taps a few times and goes by itself, so it never
-    // taps on beside a fed dog and the completion panel.
-    stepTo(b + 15 * kSecond + 5 * kSecond);
+    // The hint takes the pack to the food bowl: its fingertip starts on the pack, and it goes on
+    // showing the way for as long as the pack is still to be poured.
+    const tb::GameObject& hand = find("Hand");
+    g.step();  // shown by the routine, it places itself in its first update
+    EXPECT_TRUE(imageOn("Hand"));
+    EXPECT_EQ(pointedAt(hand), &find("pack"));
+    stepTo(b + 30 * kSecond);
+    EXPECT_TRUE(imageOn("Hand"));
+    // Once the pack is poured it has nothing left to show: the rules keep it shown, the hand is
+    // no longer drawn.
+    ASSERT_TRUE(play("drag pack to feedbowl"));
     EXPECT_TRUE(shown("Hand"));
-    stepTo(b + 15 * kSecond + 6 * kSecond);
-    EXPECT_FALSE(shown("Hand"));
+    EXPECT_FALSE(imageOn("Hand"));
 }
 
 TEST_F(DogLevel, TheFoodRoutineFeedsTheDogAndShowsThePanelAtFourteenSeconds) {

@@ -7,6 +7,7 @@
 
 #include "levels/fridgeCleaning.h"
 #include "screens/levels/FridgeStages.h"
+#include "toolkit/Hint.h"
 
 using tbtest::FridgeLevel;
 using tbtest::fridgeStages;
@@ -20,6 +21,8 @@ namespace {
 // What the rules can change on the screen: which objects show, which components are on, the
 // pictures' colours and the tools' counters. Positions are left out: clips move things.
 std::string stateOf(const tb::GameObject& o) {
+    // A hint hand comes and goes with the child's pauses; it is a look, not what the child did.
+    if (o.findComponent<Hint>()) return "";
     std::ostringstream s;
     s << o.path() << (o.activeSelf() ? " on" : " off");
     for (auto& c : o.components()) {

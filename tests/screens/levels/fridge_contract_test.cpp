@@ -9,7 +9,8 @@ constexpr const char* kFirstFoam =
     R"({ "type": "BoxCollider2D" } ],
               "children": [
                 { "name": "foam", "active": false, "size": [112, 104],
-                  "components": [ { "type": "Image", "sprite": "art/fridge/foam.svg", "raycastTarget": false } ] } ] })";
+                  "components": [ { "type": "Image", "sprite": "art/fridge/foam.svg", "raycastTarget": false },
+                                  { "type": "Animator", "clip": "anim/fridge_foam.json" } ] } ] })";
 
 const tbtest::SceneBreak kBreaks[] = {
     // The spots.
@@ -22,7 +23,8 @@ const tbtest::SceneBreak kBreaks[] = {
                               { "type": "BoxCollider2D" } ],
               "children": [
                 { "name": "foam", "active": false, "size": [112, 104],
-                  "components": [ { "type": "Image", "sprite": "art/fridge/foam.svg", "raycastTarget": false } ] } ] } ] },)",
+                  "components": [ { "type": "Image", "sprite": "art/fridge/foam.svg", "raycastTarget": false },
+                                  { "type": "Animator", "clip": "anim/fridge_foam.json" } ] } ] } ] },)",
      " ] },", "dirt (opendoor/stains) has 13 children, needs 14 spots"},
     {"foam_shown", R"({ "name": "foam", "active": false,)", R"({ "name": "foam",)",
      "dirt child 0's foam (opendoor/stains/stain1/foam) must start inactive"},

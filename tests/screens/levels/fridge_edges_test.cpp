@@ -45,12 +45,17 @@ TEST_P(SpongeFade, TheNthWipeGivesItsSpotTheAlphaOfTheTable) {
         EXPECT_EQ(spotAlpha(later), 255) << "spot " << later << " was never wiped";
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, SpongeFade,
-                         ::testing::Values(Fade{1, 255}, Fade{2, 240}, Fade{3, 240}, Fade{4, 220},
-                                           Fade{12, 60}, Fade{13, 20}, Fade{14, 0}),
-                         [](const auto& info) {
-                             return "wipe_" + std::to_string(info.param.wipe);
-                         });
+// Every wipe of the fourteen spots, each its own case: the first leaves the colour as it was,
+// the thirteenth writes 20 (not 40), the fourteenth and every later one 0.
+constexpr Fade kFades[] = {
+    {1, 255}, {2, 240}, {3, 240},  {4, 220}, {5, 200}, {6, 180}, {7, 160},
+    {8, 140}, {9, 120}, {10, 100}, {11, 80}, {12, 60}, {13, 20}, {14, 0},
+};
+static_assert(std::size(kFades) == kFridgeSpots, "one case for every wipe of the spots");
+
+INSTANTIATE_TEST_SUITE_P(Table, SpongeFade, ::testing::ValuesIn(kFades), [](const auto& info) {
+    return "wipe_" + std::to_string(info.param.wipe);
+});
 
 TEST_F(FridgeLevel, TheCountRunsOverRepeatedWipesOfOneSpot) {
     ASSERT_TRUE(playUntil(kWipe));

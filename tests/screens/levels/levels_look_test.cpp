@@ -1,7 +1,8 @@
 // The nine levels side by side, as a parent sees them one after the other: the same home corner,
-// the same completion card, the chosen figure at one size standing on the floor, hint hands of
-// one size, and no picture blown up past the size it was drawn for (its outlines would come out
-// heavier than everywhere else). Each level is opened from the real start scene.
+// the same completion card (wholly on the screen, clear of the home button), the chosen figure at
+// one size standing on the floor, hint hands of one size, and no picture blown up past the size
+// it was drawn for (its outlines would come out heavier than everywhere else). Each level is opened
+// from the real start scene.
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -18,15 +19,14 @@ struct Level {
     const char* key;
     const char* screen;
     const char* root;  // the screen copy's name
-    bool hints;        // whether the level shows hint hands at all
 };
 
 const Level kLevels[] = {
-    {"cookingfun", "LEVEL0", "level0", true},     {"doghouseRepairing", "LEVEL1", "level1", false},
-    {"fridgeCleaning", "LEVEL2", "level2", true}, {"dinnerTime", "LEVEL3", "level3", true},
-    {"plantingTime", "LEVEL4", "level4", true},   {"roomCleaning", "LEVEL5", "level5", true},
-    {"dogFeeding", "LEVEL6", "level6", true},     {"toiletCleaning", "LEVEL7", "level7", true},
-    {"dishesCleanup", "LEVEL8", "level8", true},
+    {"cookingfun", "LEVEL0", "level0"},     {"doghouseRepairing", "LEVEL1", "level1"},
+    {"fridgeCleaning", "LEVEL2", "level2"}, {"dinnerTime", "LEVEL3", "level3"},
+    {"plantingTime", "LEVEL4", "level4"},   {"roomCleaning", "LEVEL5", "level5"},
+    {"dogFeeding", "LEVEL6", "level6"},     {"toiletCleaning", "LEVEL7", "level7"},
+    {"dishesCleanup", "LEVEL8", "level8"},
 };
 
 void PrintTo(const Level& l, std::ostream* os) {
@@ -92,10 +92,16 @@ TEST_P(LevelLooks, TheHomeButtonAndTheCompletionCardAreTheSameAsOnEveryLevel) {
     EXPECT_FLOAT_EQ(home.top, 14);
     EXPECT_FLOAT_EQ(width(home), 110);
     EXPECT_FLOAT_EQ(height(home), 110);
-    const CanvasBox card = boxOf(find("done"));
-    EXPECT_FLOAT_EQ(width(card), 560);
-    EXPECT_FLOAT_EQ(height(card), 420);
-    EXPECT_TRUE(onCanvas(card)) << where(card);
+    // The card is the same everywhere; where it sits is each level's, clear of what the child
+    // made there (levels_ending_test.cpp).
+    const CanvasBox card = boxOf(find("card"));
+    EXPECT_FLOAT_EQ(width(card), 280);
+    EXPECT_FLOAT_EQ(height(card), 170);
+    for (const char* part : {"card", "bigStar", "starLeft", "starRight"}) {
+        const CanvasBox b = boxOf(find(part));
+        EXPECT_TRUE(onCanvas(b)) << part << " " << where(b);
+        EXPECT_FALSE(b.overlaps(home)) << part << " " << where(b);
+    }
 }
 
 TEST_P(LevelLooks, EachFigureIsTheSameSizeStandsOnTheFloorAndIsWhollyOnScreen) {
@@ -118,9 +124,7 @@ TEST_P(LevelLooks, EveryHintHandIsTheSameSize) {
         EXPECT_FLOAT_EQ(width(b), kHandSize) << o.name();
         EXPECT_FLOAT_EQ(height(b), kHandSize) << o.name();
     });
-    if (GetParam().hints) {
-        EXPECT_GT(hands, 0);
-    }
+    EXPECT_GT(hands, 0);
 }
 
 TEST_P(LevelLooks, NoPictureIsDrawnMuchLargerThanItsFile) {

@@ -16,7 +16,7 @@ const tbtest::SceneBreak kBreaks[] = {
      "hole (hole): its Image must start disabled, a row switches it on"},
     {"hole_without_collider",
      R"("raycastTarget": false },
-                      { "type": "BoxCollider2D" } ],
+                      { "type": "BoxCollider2D", "size": [180, 100], "offset": [0, -6] } ],
       "children": [
         { "name": "heap")",
      R"("raycastTarget": false } ],

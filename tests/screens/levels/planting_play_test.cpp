@@ -130,10 +130,11 @@ TEST_P(ToolArrives, ItIsActiveAndAtRestWithinOneSecondClearOfTheHole) {
     EXPECT_EQ(at(name), rest) << "still moving a second after it was brought";
     EXPECT_EQ(scale(name).x, size.x);
 
-    // Clear of the hole (and of the grown hole and heap), so the next drag is a new contact.
-    const tb::GameObject& t = find(name);
-    const tb::Vec2 c = t.canvasCentre();
-    const tb::Vec2 half = {t.transform().size.x / 2, t.transform().size.y / 2};
+    // Clear of the hole (and of the grown hole and heap), so the next drag is a new contact: what
+    // the tool touches with, its collider, lies beside them all.
+    const tbtest::CanvasBox reach = tbtest::boxOf(find(name), true);
+    const tb::Vec2 c = {(reach.left + reach.right) / 2, (reach.top + reach.bottom) / 2};
+    const tb::Vec2 half = {(reach.right - reach.left) / 2, (reach.bottom - reach.top) / 2};
     for (const char* other : {"hole", "pit", "heap"}) {
         const tb::GameObject& o = find(other);
         const tb::Vec2 oc = o.canvasCentre();

@@ -104,7 +104,8 @@ const engines = {
         '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`];
       // Chromium's sandbox cannot start as root; as any other user it stays on.
       if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-      const browser = await puppeteer.launch({ executablePath: this.executable, headless: true, args });
+      // Driven over a pipe: no port of its own.
+      const browser = await puppeteer.launch({ executablePath: this.executable, headless: true, pipe: true, args });
       return wrap(browser, profile, async (page) => {
         const tab = new ChromiumTab(browser, page, 'chromium');
         tab.cdp = await page.createCDPSession();
@@ -135,6 +136,9 @@ const engines = {
 
 function wrap(browser, profile, makeTab) {
   return {
+    // puppeteer's own browser, for a test that needs more of it (windows of its own).
+    puppeteer: browser,
+    tabOf: makeTab,
     async open(viewport) {
       const page = await browser.newPage();
       const tab = await makeTab(page);
