@@ -236,9 +236,11 @@ const checks = [
     run: async ({ game }) => {
       await toSelection(game);
       await finishByHome(game, 'cookingfun', 'LEVEL0');
-      const stored = await game.storedProgress();
-      assert.equal(stored.Jenny, 1);
-      assert.equal(stored.cookingfun, 1);
+      // Stored in the tab's turn, a moment after the game wrote it.
+      await game.until('the progress stored', async () => {
+        const stored = await game.storedProgress();
+        return !!stored && stored.Jenny === 1 && stored.cookingfun === 1;
+      }, 5000);
       await game.reload();
       await game.waitFor('screen', 'MAINMENU');
       assert.equal(await game.pref('Jenny'), 1);
