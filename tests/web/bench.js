@@ -13,6 +13,9 @@
 // server itself is the slow line, and Chromium is measured that way too for comparison.
 'use strict';
 
+// Stopped from outside, the browsers and servers this started go too (their 'exit' handlers).
+for (const signal of ['SIGINT', 'SIGTERM']) process.on(signal, () => process.exit(130));
+
 const fs = require('node:fs');
 const path = require('node:path');
 const { Game, engine, serve } = require('./lib');

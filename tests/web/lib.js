@@ -46,6 +46,7 @@ function serve(folder, port = Number(process.env.TB_WEB_PORT) || 0, line = null)
     const args = [path.join(root, 'tools', 'web-serve.py'), folder, '--port', String(port), '--bind', '127.0.0.1', '--quiet'];
     if (line) args.push('--rate', String(line.rate), '--latency', String(line.latency));
     const server = spawn('python3', args, { stdio: ['ignore', 'pipe', 'inherit'] });
+    process.once('exit', () => server.kill('SIGTERM'));
     let said = '';
     server.stdout.on('data', (chunk) => {
       said += chunk;

@@ -9,6 +9,9 @@
 // check failed. After a failure the checks after it are not run (they build on its state).
 'use strict';
 
+// Stopped from outside, the browsers and servers this started go too (their 'exit' handlers).
+for (const signal of ['SIGINT', 'SIGTERM']) process.on(signal, () => process.exit(130));
+
 const fs = require('node:fs');
 const path = require('node:path');
 const { engine, serve } = require('./lib');

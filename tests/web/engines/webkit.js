@@ -36,6 +36,7 @@ function startDisplay() {
     const fixed = process.env.TB_XVFB_DISPLAY;
     const args = [...(fixed ? [`:${fixed}`] : ['-displayfd', '3']), '-screen', '0', '1600x1200x24', '-nolisten', 'tcp'];
     const xvfb = spawn('Xvfb', args, { stdio: ['ignore', 'ignore', 'pipe', 'pipe'] });
+    process.once('exit', () => xvfb.kill('SIGTERM'));
     let said = '';
     let err = '';
     xvfb.stderr.on('data', (c) => { err += c; });
@@ -166,6 +167,11 @@ const webkit = {
       stdio: 'ignore',
       detached: true,
     });
+    // Gone with this process, however it ends (the driver runs in a process group of its own).
+    const stopDriver = () => {
+      try { process.kill(-driver.pid, 'SIGTERM'); } catch (e) { /* gone already */ }
+    };
+    process.once('exit', stopDriver);
     const wd = new WebDriver(`http://127.0.0.1:${port}`);
     let session;
     for (let tries = 0; !session; ++tries) {
@@ -201,7 +207,7 @@ const webkit = {
       async close() {
         if (tab) tab.close();
         await wd.send('DELETE', `/session/${session}`).catch(() => {});
-        try { process.kill(-driver.pid, 'SIGTERM'); } catch (e) { /* gone already */ }
+        stopDriver();
         await display.stop();
       },
     };
