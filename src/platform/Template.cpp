@@ -205,7 +205,8 @@ public:
                 try {
                     const auto file = library_.checkAssetPresent(path);
                     if (pending_)
-                        pending_->push_back({path, file, kind, where_.objectPath, where_.component, n});
+                        pending_->push_back(
+                            {path, file, kind, where_.objectPath, where_.component, n});
                     else
                         library_.checkAsset(path, kind);
                 } catch (const LoadError& e) {
@@ -541,8 +542,9 @@ void TemplateLibrary::checkOrWait(const std::string& relativePath, AssetKind kin
 void TemplateLibrary::checkArrived() {
     // Taken out first: a check that fails leaves the others waiting for the next call.
     std::vector<WaitingCheck> due;
-    auto still = std::stable_partition(waiting_.begin(), waiting_.end(),
-                                       [&](const WaitingCheck& w) { return coming(w.relativePath); });
+    auto still =
+        std::stable_partition(waiting_.begin(), waiting_.end(),
+                              [&](const WaitingCheck& w) { return coming(w.relativePath); });
     std::move(still, waiting_.end(), std::back_inserter(due));
     waiting_.erase(still, waiting_.end());
     for (auto& w : due) {

@@ -277,7 +277,8 @@ TEST(Templates, AFileOnItsWayIsCheckedWhenItArrives) {
         library.checkArrived();
         ADD_FAILURE() << "a broken sound that arrived passed";
     } catch (const tb::LoadError& e) {
-        EXPECT_NE(std::string(e.what()).find("scenes/s.json: object s/voice: component AudioSource: field \"clip\""),
+        EXPECT_NE(std::string(e.what()).find(
+                      "scenes/s.json: object s/voice: component AudioSource: field \"clip\""),
                   std::string::npos)
             << e.what();
     }

@@ -186,10 +186,10 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, WindowError& 
         SDL_DestroyRenderer(w->renderer_);
         w->renderer_ = nullptr;
         SDL_DestroyWindow(w->window_);
-        w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                      SDL_WINDOWPOS_CENTERED, static_cast<int>(kCanvasWidth),
-                                      static_cast<int>(kCanvasHeight),
-                                      flags & ~static_cast<Uint32>(SDL_WINDOW_ALLOW_HIGHDPI));
+        w->window_ =
+            SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             static_cast<int>(kCanvasWidth), static_cast<int>(kCanvasHeight),
+                             flags & ~static_cast<Uint32>(SDL_WINDOW_ALLOW_HIGHDPI));
         if (!w->window_) {
             error = std::string("cannot open a window: ") + SDL_GetError();
             return nullptr;

@@ -4,13 +4,11 @@
 
 // Module.assetPacks is the page's; a page without it (a bare test page that preloads every
 // file) has nothing on its way.
-EM_JS(int, tb_js_pack_file_coming, (const char* path), {
-    return Module.assetPacks ? (Module.assetPacks.coming(UTF8ToString(path)) ? 1 : 0) : 0;
-});
+EM_JS(int, tb_js_pack_file_coming, (const char* path),
+      { return Module.assetPacks ? (Module.assetPacks.coming(UTF8ToString(path)) ? 1 : 0) : 0; });
 
-EM_JS(int, tb_js_pack_template_arrived, (const char* file), {
-    return Module.assetPacks ? (Module.assetPacks.arrived(UTF8ToString(file)) ? 1 : 0) : 1;
-});
+EM_JS(int, tb_js_pack_template_arrived, (const char* file),
+      { return Module.assetPacks ? (Module.assetPacks.arrived(UTF8ToString(file)) ? 1 : 0) : 1; });
 
 EM_JS(void, tb_js_pack_ask_first, (const char* file), {
     if (Module.assetPacks) Module.assetPacks.askFirst(UTF8ToString(file));

@@ -86,12 +86,14 @@ class WebKitTab {
     if (this.busy) return;
     this.busy = true;
     try {
-      const r = await this.evaluate((seen) => {
+      // A look asked while a page is being replaced may never be answered: the next one is
+      // asked anyway after a while.
+      const r = await Promise.race([this.evaluate((seen) => {
         const p = window.tumblebrook;
         if (!p || !p.lines) return null;
         const fresh = Math.min(p.linesSeen - seen, p.lines.length);
         return { origin: performance.timeOrigin, total: p.linesSeen, lines: fresh > 0 ? p.lines.slice(-fresh) : [] };
-      }, this.page === null ? 0 : this.heard);
+      }, this.page === null ? 0 : this.heard), new Promise((resolve) => setTimeout(resolve, 2000, null))]);
       if (!r) return;
       if (r.origin !== this.page) {
         // Another page since the last look: its lines from the start.
