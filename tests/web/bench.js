@@ -74,6 +74,13 @@ async function start(e, { devtools, slowServer, offline } = {}) {
 
 async function main() {
   const result = { sizes: sizes(), firstFrameMs: {} };
+  const kb = (n) => (n / 1024).toFixed(0) + ' KiB';
+  console.log('browser build sizes (as stored / as sent with brotli):');
+  for (const [name, s] of Object.entries(result.sizes.files))
+    console.log(`  ${name.padEnd(24)} ${kb(s.bytes).padStart(10)} ${kb(s.sent).padStart(10)}`);
+  console.log(`  ${'in all'.padEnd(24)} ${''.padStart(10)} ${kb(result.sizes.sent).padStart(10)}`);
+  console.log(`  ${'for the first frame'.padEnd(24)} ${''.padStart(10)} ${kb(result.sizes.firstFrameSent).padStart(10)}`);
+  console.log(`time from page load to first frame (median of ${runs}, ${tablet.width}x${tablet.height} at ${tablet.deviceScaleFactor}x where the engine can):`);
   for (const key of engines) {
     const e = engine(key);
     const plans = { local: {} };
@@ -83,26 +90,18 @@ async function main() {
     const times = (result.firstFrameMs[e.name] = {});
     for (const [name, plan] of Object.entries(plans)) {
       const ms = [];
-      for (let i = 0; i < runs; ++i) {
-        try {
-          ms.push(await start(e, plan));
-        } catch (err) {
-          throw new Error(`${e.name}, ${name}, run ${i + 1}: ${err.message}`);
-        }
+      try {
+        for (let i = 0; i < runs; ++i) ms.push(await start(e, plan));
+        times[name] = { median: Math.round(median(ms)), runs: ms.map(Math.round) };
+      } catch (err) {
+        // Said, and the other figures still taken: a benchmark asserts nothing.
+        times[name] = { error: String(err.message).split('\n')[0] };
       }
-      times[name] = { median: Math.round(median(ms)), runs: ms.map(Math.round) };
+      const t = times[name];
+      console.log(`  ${e.name.padEnd(12)} ${name.padEnd(22)} ` +
+        (t.error ? `not measured: ${t.error}` : `${String(t.median).padStart(6)} ms   (${t.runs.join(', ')})`));
     }
   }
-  const kb = (n) => (n / 1024).toFixed(0) + ' KiB';
-  console.log('browser build sizes (as stored / as sent with brotli):');
-  for (const [name, s] of Object.entries(result.sizes.files))
-    console.log(`  ${name.padEnd(24)} ${kb(s.bytes).padStart(10)} ${kb(s.sent).padStart(10)}`);
-  console.log(`  ${'in all'.padEnd(24)} ${''.padStart(10)} ${kb(result.sizes.sent).padStart(10)}`);
-  console.log(`  ${'for the first frame'.padEnd(24)} ${''.padStart(10)} ${kb(result.sizes.firstFrameSent).padStart(10)}`);
-  console.log(`time from page load to first frame (median of ${runs}, ${tablet.width}x${tablet.height} at ${tablet.deviceScaleFactor}x where the engine can):`);
-  for (const [name, plans] of Object.entries(result.firstFrameMs))
-    for (const [plan, t] of Object.entries(plans))
-      console.log(`  ${name.padEnd(12)} ${plan.padEnd(22)} ${String(t.median).padStart(6)} ms   (${t.runs.join(', ')})`);
   fs.writeFileSync(path.join(report, 'bench.json'), JSON.stringify(result, null, 2) + '\n');
 }
 

@@ -11,6 +11,8 @@ const zlib = require('node:zlib');
 
 const root = path.resolve(__dirname, '..', '..');
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+// Every server and browser started ends with the process: one 'exit' listener each.
+process.setMaxListeners(100);
 
 // chromium, firefox, webkit: each `launch()`es a fresh browser whose `open(viewport)` gives a
 // tab with evaluate, goto, reload, back, forward, screenshot, setViewport, onConsole and

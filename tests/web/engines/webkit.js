@@ -123,8 +123,23 @@ class WebKitTab {
     return r.value;
   }
 
-  goto(url) { return this.cmd('POST', '/url', { url }); }
-  reload() { return this.cmd('POST', '/refresh', {}); }
+  // The driver is told not to wait for pages to load (it sometimes never saw a loaded page
+  // finish): a new page is waited for here, until it is another document and loaded.
+  async newDocument(navigate) {
+    const before = await this.evaluate(() => performance.timeOrigin).catch(() => null);
+    await navigate();
+    const until = Date.now() + 60000;
+    for (;;) {
+      const now = await this.evaluate(() => (document.readyState === 'complete' ? performance.timeOrigin : null))
+        .catch(() => null);
+      if (now !== null && now !== before) return;
+      if (Date.now() > until) throw new Error('the page did not load within 60 s');
+      await new Promise((r) => setTimeout(r, 50));
+    }
+  }
+  goto(url) { return this.newDocument(() => this.cmd('POST', '/url', { url })); }
+  reload() { return this.newDocument(() => this.cmd('POST', '/refresh', {})); }
+  // Within the game's own history entries: the same document, nothing to wait for.
   back() { return this.cmd('POST', '/back', {}); }
   forward() { return this.cmd('POST', '/forward', {}); }
 
@@ -181,6 +196,7 @@ const webkit = {
         session = (await wd.send('POST', '/session', {
           capabilities: {
             alwaysMatch: {
+              pageLoadStrategy: 'none',
               'webkitgtk:browserOptions': {
                 binary: miniBrowser(),
                 args: ['--automation', '--features=+StorageAPI,+RequiresUserGestureForAudioPlayback'],
