@@ -5,6 +5,7 @@
 #include "menus/ParentsCorner.h"
 #include "menus/SelectionScript.h"
 #include "screens/frame_play.h"
+#include "screens/levels/LevelPlay.h"
 #include "shell/GameVersion.h"
 #include "shell/SoundManager.h"
 
@@ -168,5 +169,24 @@ TEST(ParentsCorner, ShowsTheVersionAndLeadsBackToAFreshMainMenu) {
                   (std::vector<std::string>{"MAINMENU", "PARENTS", "MAINMENU"}));
         EXPECT_EQ(g.events("ad"), (std::vector<std::string>{"fixed", "fixed"}));
         EXPECT_TRUE(g.play("back\nwait 0.1\nexpect screen MAINMENU")) << "and no further";
+    }
+}
+
+TEST(ParentsCorner, TheHomeButtonStandsClearOfTheCardAndEverythingElseIsOnItsFace) {
+    Game g;
+    g.boot();
+    ASSERT_TRUE(openCorner(g));
+    const tbtest::CanvasBox card = tbtest::boxOf(g.find("card"));
+    const tbtest::CanvasBox home = tbtest::boxOf(g.find("homeButton"));
+    EXPECT_FALSE(home.overlaps(card)) << "the home button sits on the card's frame";
+    EXPECT_TRUE(home.within({0, 0, tb::kCanvasWidth, tb::kCanvasHeight}));
+    // The card's wooden frame is 26 px wide; what it holds stays within the card and clear of
+    // its sides (the text boxes of the title and the version reach over the top and the bottom
+    // of the frame with their empty margins only).
+    constexpr float kFrame = 26;
+    const tbtest::CanvasBox face = {card.left + kFrame, card.top, card.right - kFrame, card.bottom};
+    for (const char* o : {"title", "musicRow/0", "musicSwitch", "voiceRow/0", "voiceSwitch",
+                          "startAfreshButton", "afreshNote", "version"}) {
+        EXPECT_TRUE(tbtest::boxOf(g.find(o)).within(face)) << o;
     }
 }

@@ -64,6 +64,35 @@ class DinnerLevel : public LevelPlay {
         name += std::to_string(i - 1);
         return name;
     }
+    // The chairs' places at the table are tagged, not named, in the rules. Each reaches along the
+    // whole row, so a chair touches them all at once and takes whichever the contact reports
+    // first: tests ask which chair was seated, never at which place.
+    std::vector<const tb::GameObject*> tablePlaces() const {
+        std::vector<const tb::GameObject*> places;
+        walk(find("level3"), [&](const tb::GameObject& o) {
+            if (o.tag() == "table") places.push_back(&o);
+        });
+        return places;
+    }
+    int tablePlacesShown() const {
+        int n = 0;
+        for (const tb::GameObject* p : tablePlaces()) n += p->activeInHierarchy();
+        return n;
+    }
+    // The chair's contacts with any of them, and the frame of its first one (-1 if none).
+    int chairContacts(const std::string& chair) const {
+        int n = 0;
+        for (const tb::GameObject* p : tablePlaces())
+            n += count("contact", chair + " " + p->name());
+        return n;
+    }
+    int64_t chairSeated(const std::string& chair) const {
+        int64_t first = -1;
+        for (const tb::GameObject* p : tablePlaces())
+            if (const int64_t f = firstContact(chair, p->name()); f > 0 && (first < 0 || f < first))
+                first = f;
+        return first;
+    }
     // The tool of a kind; `variant` (1..4) picks one of the four spoons or glasses.
     std::string tool(const std::string& kind, int variant = 1) const {
         const std::string grid = kind == "plate"   ? "PlatesGrid"

@@ -193,7 +193,7 @@ void LevelPlay::send(tb::PointerEvent::Kind kind, tb::Vec2 at, bool step) {
     if (step) g.step();
 }
 
-void LevelPlay::dragAlong(const std::string& name, const std::vector<tb::Vec2>& path) {
+void LevelPlay::dragAlong(const std::string& name, const std::vector<tb::Vec2>& path, bool hold) {
     tb::Vec2 from = g.find(name).canvasCentre();
     send(tb::PointerEvent::Kind::Press, from);
     for (const tb::Vec2& to : path) {
@@ -204,7 +204,12 @@ void LevelPlay::dragAlong(const std::string& name, const std::vector<tb::Vec2>& 
         }
         from = to;
     }
-    send(tb::PointerEvent::Kind::Release, from);
+    held_ = from;
+    if (!hold) letGo();
+}
+
+void LevelPlay::letGo() {
+    send(tb::PointerEvent::Kind::Release, held_);
 }
 
 void LevelPlay::flick(const std::string& name, const std::string& target) {

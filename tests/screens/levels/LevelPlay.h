@@ -92,8 +92,10 @@ class LevelPlay : public ::testing::Test {
     std::vector<std::string> cuesAt(int64_t frame) const { return g.events("cue", frame); }
 
     // Presses at the centre of `name`, moves through the canvas points in steps of a few pixels
-    // and lets go: a drag along a path of its own, not the script's straight line.
-    void dragAlong(const std::string& name, const std::vector<tb::Vec2>& path);
+    // and lets go: a drag along a path of its own, not the script's straight line. With `hold`
+    // the finger stays down at the path's end until letGo().
+    void dragAlong(const std::string& name, const std::vector<tb::Vec2>& path, bool hold = false);
+    void letGo();
     // A child's flick: press, move onto `target` and release, all in one frame; then the frame
     // in which the drop lands.
     void flick(const std::string& name, const std::string& target);
@@ -124,6 +126,7 @@ class LevelPlay : public ::testing::Test {
 
   private:
     void send(tb::PointerEvent::Kind kind, tb::Vec2 at, bool step = true);
+    tb::Vec2 held_;  // where a held dragAlong() stopped
 };
 
 }  // namespace tbtest

@@ -73,6 +73,29 @@ TEST_F(CakeAsAChildPlays, TheBakedCakeWaitsBehindTheClosedDoor) {
     EXPECT_GT(contact("bakingtray", "cake"), 0);
 }
 
+// The cake cannot be lifted through the glass, so while the door is shut on it every hand shown
+// taps the door, never the way to the plate; once the door is open, the hand takes the cake.
+TEST_F(CakeAsAChildPlays, TheHandTapsTheShutDoorBeforeItShowsTheCakeTheWayToThePlate) {
+    ASSERT_TRUE(playUntil(kCake));
+    int handFrames = 0;
+    for (int i = 0; i < 4 * 60; ++i, g.step())
+        for (const tb::GameObject* hand : hintsShown()) {
+            ++handFrames;
+            const tb::GameObject* at = pointedAt(*hand);
+            ASSERT_TRUE(at && at->name() == "closedoor")
+                << hand->path() << " points at " << (at ? at->path() : "nothing") << " after "
+                << i / 60.0 << " s";
+        }
+    EXPECT_GT(handFrames, 0);
+    ASSERT_TRUE(play("tap closedoor"));
+    const tb::GameObject* first = nullptr;
+    for (int i = 0; i < 5 * 60 && !first; ++i, g.step())
+        for (const tb::GameObject* hand : hintsShown())
+            if (!first) first = pointedAt(*hand);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->name(), "bakingtray");
+}
+
 TEST_F(CakeAsAChildPlays, OnceTheCakeIsOutTheOvenNoLongerAnswersAndNoHintComesBack) {
     ASSERT_TRUE(playUntil(kDecorate));
     const int64_t out = contact("bakingtray", "cake");

@@ -29,7 +29,7 @@ const tbtest::SceneBreak kBreaks[] = {
      "switches it on"},
     {"three_chairs", R"("tag": "chair", "pos": [358, 0])", R"("pos": [358, 0])",
      "the screen has 3 chair tools (tagged \"chair\"); the table has 4 places"},
-    {"three_places", R"({ "name": "chairPlace4", "tag": "table",)", R"({ "name": "chairPlace4",)",
+    {"three_places", R"({ "name": "tableSide4", "tag": "table",)", R"({ "name": "tableSide4",)",
      "the screen has 3 places tagged \"table\"; a table has 4"},
     {"chair_own_seats", R"("obj": "#seat3", "obj1": "#seats")",
      R"("obj": "#seat3", "obj1": "#glassMark")",

@@ -1,7 +1,9 @@
 // The dinner table's edge cases that can hide faults: variant buttons pressed in any order, a
 // place filled twice, the plate's and the glass's resting sizes, the chair step firing again,
-// chairs put at each other's places, and a small child's play: flicks, wrong drops, taps on
+// chairs let go at each other's spots, and a small child's play: flicks, wrong drops, taps on
 // everything, a dish grabbed on its way in, home at any stage and the level opened twice.
+#include <set>
+
 #include "platform/physics/Physics.h"
 #include "screens/levels/DinnerStages.h"
 
@@ -191,36 +193,83 @@ TEST_F(DinnerLevel, TheChairStepOpensTheCoverStageAgainOnALaterChairContact) {
     // As if one more chair came to a free place: the seats are all taken, so it opens again.
     find("CoverGrid").setActive(false);
     find("chair2").setActive(true);
-    find("chairPlace2").setActive(true);
-    ASSERT_TRUE(play("drag chair2 to chairPlace2"));
-    EXPECT_EQ(count("contact", "chair2 chairPlace2"), 2);
+    find("tableSide2").setActive(true);
+    ASSERT_TRUE(play("drag chair2 to tableSide2"));
+    EXPECT_EQ(chairContacts("chair2"), 2);
     EXPECT_TRUE(shown("CoverGrid"));
 }
 
-TEST_F(DinnerLevel, ChairsTakeAnyPlaceTheirOwnSeatShowsAndAnyOfThemCanBeTheFourth) {
-    ASSERT_TRUE(playUntil(kChairs));
-    // Chair i goes to place kTo[i], along the wall and then down, so it touches no other place.
-    const int kTo[] = {3, 1, 4, 2};
-    for (int i = 1; i <= 4; ++i) {
-        const std::string chair = "chair" + std::to_string(i);
-        const std::string to = "chairPlace" + std::to_string(kTo[i - 1]);
-        const tb::Vec2 from = find(chair).canvasCentre();
-        const tb::Vec2 spot = find(to).canvasCentre();
-        dragAlong(chair, {{spot.x, from.y}, spot});
-        SCOPED_TRACE(chair + " to " + to);
-        EXPECT_GT(contact(chair, to), 0);
-        EXPECT_TRUE(shown("seat" + std::to_string(i)));
-        EXPECT_FALSE(shown(to));
-        EXPECT_EQ(shown("CoverGrid"), i == 4);
-        // Every place still free shows its outline, whichever seats have come.
-        int free = 0;
-        for (int p = 1; p <= 4; ++p) free += shown("chairPlace" + std::to_string(p));
-        EXPECT_EQ(free, 4 - i);
-    }
-    EXPECT_EQ(count("contact", "chair1 chairPlace3") + count("contact", "chair2 chairPlace1") +
-                  count("contact", "chair3 chairPlace4") + count("contact", "chair4 chairPlace2"),
-              4);
+namespace {
+
+// Chairs let go at spots of the row, (chair, spot) in the order dropped. Each script drag goes
+// straight from the wall to the spot, so it passes over other chairs' spots on its way.
+struct ChairDrops {
+    const char* what;
+    std::vector<std::pair<int, int>> drops;
+};
+
+void PrintTo(const ChairDrops& c, std::ostream* os) {
+    *os << c.what;
 }
+
+const ChairDrops kChairDrops[] = {
+    {"across_the_row", {{4, 1}, {1, 4}, {3, 2}, {2, 3}}},
+    {"each_at_its_neighbours", {{2, 1}, {3, 2}, {4, 3}, {1, 4}}},
+    {"all_at_one_spot", {{1, 3}, {2, 3}, {4, 3}, {3, 3}}},
+};
+
+class DinnerChairs : public DinnerLevel, public ::testing::WithParamInterface<ChairDrops> {
+  protected:
+    static std::string spot(int i) { return "chairPlace" + std::to_string(i); }
+    static std::string seat(int i) { return "seat" + std::to_string(i); }
+    // Where in drawing order the object comes: later ones are drawn over earlier ones.
+    int drawOrder(const std::string& name) const {
+        int n = 0, at = -1;
+        tbtest::walk(find("level3"), [&](const tb::GameObject& o) {
+            if (&o == &find(name)) at = n;
+            ++n;
+        });
+        return at;
+    }
+};
+
+}  // namespace
+
+TEST_P(DinnerChairs, EveryChairIsSeatedAtItsOwnSpotWhereverInTheRowItIsLetGo) {
+    ASSERT_TRUE(playUntil(kChairs));
+    std::set<int> seated;
+    for (const auto& [c, to] : GetParam().drops) {
+        const std::string chair = "chair" + std::to_string(c);
+        ASSERT_TRUE(play("drag " + chair + " to " + spot(to)));
+        SCOPED_TRACE(chair + " let go at " + spot(to));
+        seated.insert(c);
+        EXPECT_FALSE(shown(chair));
+        EXPECT_EQ(chairContacts(chair), 1);
+        EXPECT_EQ(tablePlacesShown(), 4 - static_cast<int>(seated.size()));
+        EXPECT_EQ(shown("CoverGrid"), seated.size() == 4);
+        for (int p = 1; p <= 4; ++p) {
+            // A seat comes only at the spot below a chair pushed in; the others show their ghost.
+            EXPECT_EQ(shown(seat(p)), seated.count(p) == 1) << seat(p);
+            if (shown(seat(p))) continue;
+            // Every place still there takes a chair let go on any free ghost.
+            for (const tb::GameObject* place : tablePlaces())
+                if (place->activeInHierarchy()) {
+                    EXPECT_TRUE(tbtest::boxOf(*place, true).overlaps(tbtest::boxOf(find(spot(p)))))
+                        << place->name() << " does not reach " << spot(p);
+                }
+        }
+    }
+    // Each seat covers its own ghost: drawn over it, on the same box.
+    for (int p = 1; p <= 4; ++p) {
+        EXPECT_GT(drawOrder(seat(p)), drawOrder(spot(p))) << p;
+        const tbtest::CanvasBox over = tbtest::boxOf(find(seat(p)));
+        const tbtest::CanvasBox ghost = tbtest::boxOf(find(spot(p)));
+        EXPECT_TRUE(over.within(ghost) && ghost.within(over)) << p;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, DinnerChairs, ::testing::ValuesIn(kChairDrops),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(DinnerLevel, FlickedChairsAndDishesLandAsADragWould) {
     ASSERT_TRUE(playUntil(kChairs));
@@ -239,7 +288,7 @@ TEST_F(DinnerLevel, FlickedChairsAndDishesLandAsADragWould) {
 TEST_F(DinnerLevel, LockedTapsDropsOnNothingAndToolsOverEachOtherChangeNothing) {
     // The veil takes every touch until it lifts.
     ASSERT_TRUE(play("wait 2\ndrag chair1 to chairPlace1\ntap diningTable\ntap chair2"));
-    EXPECT_EQ(contact("chair1", "chairPlace1"), -1);
+    EXPECT_EQ(chairContacts("chair1"), 0);
     EXPECT_TRUE(shown("chair1"));
     ASSERT_TRUE(play("wait 2"));
     ASSERT_FALSE(shown("Lock"));

@@ -34,12 +34,18 @@ TEST_F(DinnerLevel, TheRulesNamesAloneLayTheTableAndThePanelComesTwoSecondsAfter
     EXPECT_EQ(g.frame(), finished + 120);
 
     // Every row fired once per thing laid, in the order the child laid them.
-    const std::vector<std::pair<std::string, int>> expected = {
-        {"chair1 chairPlace1", 1}, {"chair2 chairPlace2", 1}, {"chair3 chairPlace3", 1},
-        {"chair4 chairPlace4", 1}, {"candle candleMark", 1},  {"champagne champagneMark", 1},
-        {"soup soupMark", 1},      {"salad saladMark", 1},    {"plate plate", 4},
-        {"spoon spoon", 4},        {"glass glass", 4}};
     int64_t previous = 0;
+    for (int i = 1; i <= 4; ++i) {
+        const std::string chair = "chair" + std::to_string(i);
+        EXPECT_GT(chairSeated(chair), previous) << chair;
+        EXPECT_EQ(chairContacts(chair), 1) << chair;
+        previous = chairSeated(chair);
+    }
+    const std::vector<std::pair<std::string, int>> expected = {
+        {"candle candleMark", 1}, {"champagne champagneMark", 1},
+        {"soup soupMark", 1},     {"salad saladMark", 1},
+        {"plate plate", 4},       {"spoon spoon", 4},
+        {"glass glass", 4}};
     for (const auto& [c, times] : expected) {
         const size_t space = c.find(' ');
         const int64_t first = firstContact(c.substr(0, space), c.substr(space + 1));
@@ -79,12 +85,12 @@ TEST_F(DinnerLevel, TheFourthChairAtTheTableOpensTheCoverStage) {
         ASSERT_TRUE(play("drag tag:chair to tag:table"));
         const std::string n = std::to_string(i);
         EXPECT_FALSE(shown("chair" + n));
-        EXPECT_FALSE(shown("chairPlace" + n));
+        EXPECT_EQ(tablePlacesShown(), 4 - i);
         EXPECT_TRUE(shown("seat" + n));
         EXPECT_FALSE(shown("CoverGrid")) << "after chair " << n;
     }
     ASSERT_TRUE(play("drag tag:chair to tag:table hold"));
-    const int64_t fourth = contact("chair4", "chairPlace4");
+    const int64_t fourth = chairSeated("chair4");
     ASSERT_GT(fourth, 0);
     EXPECT_TRUE(shown("CoverGrid"));
     EXPECT_TRUE(shown("seat4"));

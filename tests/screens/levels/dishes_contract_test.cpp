@@ -55,15 +55,15 @@ const tbtest::SceneBreak kBreaks[] = {
      "plate 4 to wash is sinkplate#4 (sinkPlates/sinkplate): every sink plate's obj must name the "
      "next one, so "
      "all 5 come forward"},
-    {"sink_plate_without_its_rinsed_look",
-     R"(,
-            { "name": "shine", "active": false, "size": [120, 120],
-              "components": [ { "type": "Image", "sprite": "art/dishes/shine.svg", "raycastTarget": false },
-                              { "type": "Animator", "clip": "anim/dishes_shine.json" },
-                              { "type": "AudioSource", "clip": "sound/dishes_squeak.ogg", "playOnAwake": true } ],
+    {"sink_plate_without_its_scrubbed_look",
+     R"(
+            { "name": "suds", "active": false, "size": [120, 120],
+              "components": [ { "type": "Image", "sprite": "art/dishes/suds.svg", "raycastTarget": false } ],
               "children": [
-                { "name": "toRack", "components": [ { "type": "Animator", "clip": "anim/dishes_rack_5.json" } ] } ] } ] },)",
-     R"( ] },)", "tool sinkplate#1 (sinkPlates/sinkplate) has 3 children; a row needs a child 3"},
+                { "name": "rinseHint", "pos": [50, -50], "size": [120, 120],
+                  "components": [ { "type": "Image", "sprite": "art/common/pointer.svg", "color": [255, 255, 255, 0], "raycastTarget": false },
+                                  { "type": "Animator", "clip": "anim/dishes_hint_rinse.json" } ] } ] },)",
+     "", "tool sinkplate#1 (sinkPlates/sinkplate) has 3 children; a row needs a child 3"},
     {"sponge_keeps_plates_elsewhere", R"({ "type": "ApplicatorListener", "obj": "#sinkPlates" },)",
      R"({ "type": "ApplicatorListener", "obj": "#washingPlace" },)",
      "dishCleaner's obj names washingPlace, not sinkPlates, the group of the sink plates, so a "

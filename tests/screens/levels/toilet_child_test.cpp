@@ -53,6 +53,79 @@ TEST_F(ToiletAsAChildPlays, FlicksCleanTheWholeBathroomAsDragsDo) {
 
 namespace {
 
+// Where a child brings the spray, held by its bottle: a way round to one side of the germs, well
+// out of their reach, and the last leg from there to where the finger stays.
+struct Approach {
+    const char* side;
+    std::vector<tb::Vec2> (*path)(tb::Vec2 rest, const tbtest::CanvasBox& germs);
+};
+
+tb::Vec2 middle(const tbtest::CanvasBox& b) {
+    return {(b.left + b.right) / 2, (b.top + b.bottom) / 2};
+}
+
+void PrintTo(const Approach& a, std::ostream* os) {
+    *os << a.side;
+}
+
+const Approach kApproaches[] = {
+    {"fromTheLeft",
+     [](tb::Vec2, const tbtest::CanvasBox& g) {
+         return std::vector<tb::Vec2>{{g.left - 200, middle(g).y}, middle(g)};
+     }},
+    {"fromAbove",
+     [](tb::Vec2 rest, const tbtest::CanvasBox& g) {
+         return std::vector<tb::Vec2>{{rest.x, g.top - 120}, {middle(g).x, g.top - 120}, middle(g)};
+     }},
+    {"fromTheRight",
+     [](tb::Vec2 rest, const tbtest::CanvasBox& g) {
+         return std::vector<tb::Vec2>{{rest.x, g.top - 120},
+                                      {g.right + 120, g.top - 120},
+                                      {g.right + 120, middle(g).y},
+                                      middle(g)};
+     }},
+    {"fromBelow",
+     [](tb::Vec2 rest, const tbtest::CanvasBox& g) {
+         return std::vector<tb::Vec2>{
+             {rest.x, g.bottom + 160}, {middle(g).x, g.bottom + 160}, middle(g)};
+     }},
+    // The bottle just left of the germs, its mist over them.
+    {"besideThemTheMistOverThem",
+     [](tb::Vec2, const tbtest::CanvasBox& g) {
+         return std::vector<tb::Vec2>{{g.left - 200, middle(g).y}, {g.left - 40, middle(g).y - 30}};
+     }},
+};
+
+class ToiletSprayHeld : public ToiletAsAChildPlays,
+                        public ::testing::WithParamInterface<Approach> {};
+
+}  // namespace
+
+TEST_P(ToiletSprayHeld, TheBottleHeldOnTheGermsOrBesideThemSpraysThem) {
+    ASSERT_TRUE(playUntil(kGerms));
+    const tb::Vec2 rest = find("handle").canvasCentre();
+    const auto path = GetParam().path(rest, tbtest::boxOf(find("germs"), true));
+    // Each leg is 8 frames after the press; the spray may touch only on the last one.
+    const int64_t lastLeg = g.frame() + 1 + 8 * static_cast<int64_t>(path.size() - 1);
+    dragAlong("handle", path, true);
+    const int64_t at = contact("handle", "germs");
+    ASSERT_GT(at, 0) << "the spray never reached the germs";
+    EXPECT_GT(at, lastLeg) << "it touched the germs before it came to them";
+    EXPECT_EQ(tool("handle").counter, 1);
+    EXPECT_EQ(cuesAt(at), std::vector<std::string>{"PlayShowerSound"});
+    EXPECT_TRUE(shown("spraying"));
+    EXPECT_FALSE(imageOn("handle"));
+    EXPECT_TRUE(enabled("germs", "Animator"));
+    letGo();
+    EXPECT_TRUE(imageOn("handle"));
+    EXPECT_FALSE(shown("spraying"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, ToiletSprayHeld, ::testing::ValuesIn(kApproaches),
+                         [](const auto& info) { return std::string(info.param.side); });
+
+namespace {
+
 // A tool dropped where nothing of its own is: it comes back and nothing counts.
 struct Miss {
     const char* what;

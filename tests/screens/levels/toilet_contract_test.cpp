@@ -36,7 +36,7 @@ const tbtest::SceneBreak kBreaks[] = {
      "handle child 0 (toiletTools/handle/spraying) must start inactive"},
     {"spray_without_its_mist", R"(,
           "children": [
-            { "name": "spraying", "active": false, "size": [400, 280],
+            { "name": "spraying", "active": false, "pos": [81, 3], "size": [300, 220],
               "components": [ { "type": "Image", "sprite": "art/toilet/germ_spray_on.svg", "raycastTarget": false } ] } ] },)",
      " },", "tool handle#1 (toiletTools/handle) has 0 children; a row needs a child 0"},
     {"wiper_closes_nothing", R"("obj1": "#floorScene", "obj2": "#floorShine")",
