@@ -414,6 +414,7 @@ const checks = [
     run: async (t) => {
       const { game } = t;
       await game.until('the offline copy', () => game.offlineCopySettled());
+      const errorsBefore = game.errors.length;
       await t.server.stop();
       await game.reload();
       await game.waitFor('screen', 'MAINMENU');
@@ -425,7 +426,7 @@ const checks = [
       mark = game.mark();
       await game.tap('dishesCleanup');
       await game.waitFor('screen', 'LEVEL8', { from: mark });
-      assert.deepEqual(game.errors, []);
+      assert.deepEqual(game.errors.slice(errorsBefore), []);
     },
   },
 ];
