@@ -34,7 +34,10 @@ void NavigationManager::start() {
     SetGameScene(launchScene);
 }
 
-void NavigationManager::update() { OnBackKeyPressed(); }
+void NavigationManager::update() {
+    OnBackKeyPressed();
+    if (waitingFor_ && templateFor(*waitingFor_)->arrived()) SetGameScene(*waitingFor_);
+}
 
 tb::TemplateRef NavigationManager::templateFor(GameScene scene) const {
     if (scene == GameScene::MAINMENU) return mainMenu;
@@ -46,10 +49,18 @@ tb::TemplateRef NavigationManager::templateFor(GameScene scene) const {
 }
 
 void NavigationManager::SetGameScene(GameScene scene) {
+    waitingFor_.reset();
+    tb::TemplateRef screen = templateFor(scene);
+    if (screen && !screen->arrived()) {
+        // The running screen plays on meanwhile; a back press or another request replaces this one.
+        screen->askFirst();
+        waitingFor_ = scene;
+        tb::Trace::global().event("screen-waits", gameSceneName(scene));
+        return;
+    }
     // The old screen is removed at the end of the frame, so whoever asked for the change finishes
     // its current step on it.
     if (tb::GameObject* old = runningScene.get()) old->destroy();
-    tb::TemplateRef screen = templateFor(scene);
     if (!screen) throw tb::MissingReference(std::string("no template for ") + std::string(gameSceneName(scene)));
     runningScene = tb::Ref<tb::GameObject>(&GetGameSceneInstance(screen));
     navigationStack.push_back(scene);
