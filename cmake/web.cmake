@@ -25,24 +25,23 @@ add_link_options(-fwasm-exceptions)
 include_directories(BEFORE SYSTEM ${CMAKE_SOURCE_DIR}/src/platform/web/include)
 add_compile_options(-Wno-deprecated-experimental-coroutine)
 
-# The program for the page: the assets packed beside it, memory that grows with the screens,
-# and the few functions the page calls.
+# The program for the page: memory that grows with the screens, and the few functions the page
+# calls. The assets are not linked in: tools/web-site.py packs them screen by screen, and the
+# page writes each pack into the program's file system as it arrives.
 function(tb_web_program target)
   file(WRITE ${CMAKE_BINARY_DIR}/sdl-runtime-functions.json
        "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
   set_target_properties(${target} PROPERTIES SUFFIX ".js")
   target_link_options(${target} PRIVATE
-    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
-    "SHELL:--exclude-file *.md"
+    -sFORCE_FILESYSTEM=1
     -sENVIRONMENT=web
     -sALLOW_MEMORY_GROWTH=1
     -sINITIAL_MEMORY=64MB
     -sEXIT_RUNTIME=0
     "-sEXPORTED_FUNCTIONS=_main,_malloc,_free"
-    "-sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString"
+    "-sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,FS,addRunDependency,removeRunDependency"
     # What SDL's sound and timers call in the JavaScript runtime (the names start with "$",
     # which no quoting carries through CMake, Ninja and the shell alike: hence a file).
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/sdl-runtime-functions.json"
     -sMIN_WEBGL_VERSION=1)
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/assets)
 endfunction()

@@ -20,11 +20,15 @@ for extra in "$@"; do
       packages+=(dpkg-dev file help2man fonts-dejavu-core lintian desktop-file-utils appstream)
       ;;
     # The browser build (tools/web.sh): the compiler, apt-get source's unpacker, the autotools that
-    # expat's own build starts with, and the icons.
-    --web) packages+=(emscripten dpkg-dev python3 librsvg2-bin autoconf automake libtool) ;;
-    # Playing it in a headless browser (tests/web/run.sh); Debian's nodejs comes without npm.
+    # expat's own build starts with, the icons, the font cut down to the page's letters, and the
+    # files compressed for the server to send.
+    --web) packages+=(emscripten dpkg-dev python3 librsvg2-bin autoconf automake libtool
+                      fonttools brotli) ;;
+    # Playing it in the three browser engines (tests/web/run.sh): Chromium, Firefox ESR, and
+    # WebKitGTK's WebDriver with its MiniBrowser under Xvfb (dpkg-architecture finds it);
+    # Debian's nodejs comes without npm.
     --browser)
-      packages+=(chromium)
+      packages+=(chromium firefox-esr webkit2gtk-driver xvfb xauth dpkg-dev)
       command -v npm >/dev/null || packages+=(npm)
       ;;
     *) echo "deps.sh: unknown option $extra" >&2; exit 2 ;;

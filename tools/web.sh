@@ -229,12 +229,12 @@ emcmake cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel 
 cmake --build "$build_dir" -j "$jobs" --target tumblebrook
 
 # --- the page ----------------------------------------------------------------------------------
-build_id="$(python3 tools/web-site.py "$build_dir" web dist/com.wexlorin.tumblebrook.svg "$site")"
+build_id="$(python3 tools/web-site.py "$build_dir" web dist/com.wexlorin.tumblebrook.svg assets "$site")"
 
 wasm_bytes=$(stat -c %s "$site/tumblebrook.$build_id.wasm")
-data_bytes=$(stat -c %s "$site/tumblebrook.$build_id.data")
-total_bytes=$(du -cb "$site"/* | tail -n 1 | cut -f1)
-echo "build/web/: build $build_id, ${total_bytes} bytes in all (wasm ${wasm_bytes}, assets ${data_bytes})" >&2
+packs_bytes=$(cat "$site"/assets-*."$build_id".pack | wc -c)
+total_bytes=$(find "$site" -maxdepth 1 -type f ! -name '*.gz' ! -name '*.br' -printf '%s\n' | awk '{ n += $1 } END { print n }')
+echo "build/web/: build $build_id, ${total_bytes} bytes in all (wasm ${wasm_bytes}, assets ${packs_bytes})" >&2
 
 if $serve; then
   exec python3 tools/web-serve.py "$site" --port "$port" --bind "$bind"

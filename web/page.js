@@ -1,22 +1,140 @@
 // The page around the game: what a tablet's browser needs so the game plays as it does on its own
 // screen. The game itself (tumblebrook.js and .wasm) draws, plays and keeps progress; this file
-// keeps the browser's history in step with the game's screens, starts sound on the first touch,
-// keeps the screen awake, shows loading and errors, and installs the offline copy.
+// brings its assets in packs, keeps the browser's history in step with the game's screens,
+// starts sound on the first touch, keeps the screen awake, shows loading, errors and what a
+// grown-up should know about the progress, and installs the offline copy.
 'use strict';
 
 (function () {
   const BUILD = '@BUILD@';
+  // The asset packs in the order they are fetched, and which packs each screen needs
+  // (tools/web-site.py writes them in).
+  const PACKS = @PACKS@;
+  const ASSETS = '/assets/';
   const statusBox = document.getElementById('status');
   const fill = statusBox.querySelector('.fill');
   const message = statusBox.querySelector('.message');
   // What the page measured, for whoever looks (the browser test's benchmark reads it).
-  const page = (window.tumblebrook = { build: BUILD, firstFrameAt: null });
+  const page = (window.tumblebrook = { build: BUILD, firstFrameAt: null, packsHereAt: null });
+
+  // The game's last lines (its trace and its warnings), for whoever looks: a test driver that
+  // cannot read the browser's console reads them here.
+  const lines = (page.lines = []);
+  page.linesSeen = 0;
+  function said(text) {
+    lines.push(text);
+    if (lines.length > 2000) lines.shift();
+    ++page.linesSeen;
+  }
 
   function stopped(text) {
     message.textContent = text;
-    statusBox.classList.remove('hidden');
+    statusBox.classList.remove('hidden', 'waiting');
     statusBox.classList.add('stopped');
   }
+
+  // --- The game's files, fetched at once ----------------------------------------------------
+  // The WebAssembly and the first screen's pack are asked for before the game's script has
+  // even arrived, so the three come side by side.
+  const wasmFile = 'tumblebrook.' + BUILD + '.wasm';
+  const wasmResponse = fetch(wasmFile, { credentials: 'same-origin' });
+
+  // --- The asset packs ----------------------------------------------------------------------
+  // Each pack is one file holding several assets end to end. The first is written into the
+  // game's file system before the game starts; the others after its first frame, one at a
+  // time in order, and sooner the one that a screen waits for. The game asks through
+  // Module.assetPacks which files are still on their way and whether a screen can be shown.
+  const packs = new Map(PACKS.packs.map((p) => [p.name, { ...p, here: false, fetching: null }]));
+  const packOfFile = new Map();
+  for (const p of packs.values()) for (const [file] of p.files) packOfFile.set(file, p);
+  const firstPack = PACKS.packs[0].name;
+  let queue = PACKS.packs.slice(1).map((p) => p.name);
+  let fetchingInBackground = false;
+  let waitingFor = null; // the packs a screen waits for, while it waits
+
+  function fetchPack(pack) {
+    if (!pack.fetching) {
+      pack.fetching = fetch(pack.file, { credentials: 'same-origin' }).then((r) => {
+        if (!r.ok) throw new Error(pack.file + ': ' + r.status);
+        return r.arrayBuffer();
+      });
+      // A failed fetch (the network gone for a moment) is tried again later.
+      pack.fetching.catch(() => { pack.fetching = null; });
+    }
+    return pack.fetching;
+  }
+
+  function writePack(pack, buffer) {
+    if (buffer.byteLength !== pack.bytes) throw new Error(pack.file + ' is not the whole pack');
+    const FS = Module.FS;
+    let at = 0;
+    for (const [file, size] of pack.files) {
+      const path = ASSETS + file;
+      FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
+      FS.writeFile(path, new Uint8Array(buffer, at, size));
+      at += size;
+    }
+    pack.here = true;
+  }
+
+  const firstPackData = fetchPack(packs.get(firstPack));
+
+  async function fetchTheRest() {
+    if (fetchingInBackground) return;
+    fetchingInBackground = true;
+    let pause = 1000;
+    while (queue.length) {
+      const pack = packs.get(queue[0]);
+      if (pack.here) {
+        queue.shift();
+        continue;
+      }
+      try {
+        writePack(pack, await fetchPack(pack));
+        queue = queue.filter((n) => n !== pack.name);
+        pause = 1000;
+        Module._tb_pack_arrived();
+        if (waitingFor && waitingFor.every((n) => packs.get(n).here)) screenWaitOver();
+      } catch (e) {
+        console.warn('the game\'s pictures and sounds did not arrive (' + e.message + '); trying again');
+        await new Promise((resolve) => setTimeout(resolve, pause));
+        pause = Math.min(pause * 2, 15000);
+      }
+    }
+    fetchingInBackground = false;
+    page.packsHereAt = performance.now();
+    everythingHere();
+  }
+
+  // While a screen waits for its pack, a thin bar shows after a moment that something comes.
+  let waitTimer = null;
+  function screenWaitOver() {
+    waitingFor = null;
+    clearTimeout(waitTimer);
+    statusBox.classList.remove('waiting');
+    statusBox.classList.add('hidden');
+  }
+
+  const assetPacks = {
+    coming: (file) => {
+      const pack = packOfFile.get(file);
+      return !!pack && !pack.here;
+    },
+    arrived: (screen) => (PACKS.screens[screen] || []).every((n) => packs.get(n).here),
+    askFirst(screen) {
+      const wanted = (PACKS.screens[screen] || []).filter((n) => !packs.get(n).here);
+      if (!wanted.length) return;
+      queue = [...wanted, ...queue.filter((n) => !wanted.includes(n))];
+      waitingFor = wanted;
+      clearTimeout(waitTimer);
+      waitTimer = setTimeout(() => {
+        if (!waitingFor) return;
+        statusBox.classList.remove('hidden', 'stopped');
+        statusBox.classList.add('waiting');
+      }, 400);
+      fetchTheRest();
+    },
+  };
 
   // --- Back: one history entry per screen depth --------------------------------------------
   // The main menu is the page's own entry, the selection (or the parents' corner) one above it
@@ -31,10 +149,12 @@
   let settling = null; // the entry a history.go() of the page's own is on its way to
 
   const startedAt = depthIn(history.state);
-  if (startedAt === null) {
-    history.replaceState({ tumblebrook: 0 }, '');
-  } else if (startedAt > 0) {
-    // Reloaded inside the game: the game starts on the main menu again, so does the history.
+  if (startedAt === null) history.replaceState({ tumblebrook: 0 }, '');
+  // Reloaded inside the game: the game starts on the main menu again, so does the history. Not
+  // before the first frame: WebKit stops the page's downloads when the history moves while the
+  // page still loads.
+  function settleHistory() {
+    if (startedAt === null || startedAt === 0) return;
     settling = 0;
     history.go(-startedAt);
   }
@@ -67,18 +187,28 @@
   });
 
   // --- Sound starts on the first touch -------------------------------------------------------
-  // Browsers keep sound off until the player touches the page. Every touch, click or key tries
-  // to start it until it runs; none of them is held back, so the first touch is a normal tap.
+  // Browsers keep sound off until the player touches the page, and the tablet's browser counts
+  // only the end of a touch (touchend), not its start. Every touch, click or key tries to start
+  // it until it runs; none of them is held back, so the first touch is a normal tap. Playing a
+  // moment of silence in the same handler is what older tablets need to let sound out.
   const audioContext = () => Module.SDL2 && Module.SDL2.audioContext;
   let soundStarted = false;
   function startSound() {
     const ctx = audioContext();
-    if (!ctx || document.hidden) return;
+    if (!ctx || document.hidden || soundStarted) return;
     if (ctx.state === 'running') {
       soundStarted = true;
       return;
     }
-    ctx.resume().then(() => { soundStarted = true; }, () => {});
+    try {
+      const silence = ctx.createBufferSource();
+      silence.buffer = ctx.createBuffer(1, 1, ctx.sampleRate);
+      silence.connect(ctx.destination);
+      silence.start(0);
+    } catch (e) {
+      // Only a help for older browsers; resume() below is what counts.
+    }
+    ctx.resume().then(() => { soundStarted = ctx.state === 'running'; }, () => {});
   }
   for (const type of ['pointerdown', 'pointerup', 'touchstart', 'touchend', 'mousedown', 'keydown', 'click'])
     window.addEventListener(type, startSound, { capture: true, passive: true });
@@ -101,40 +231,87 @@
     if (document.hidden) {
       if (ctx && ctx.state === 'running') ctx.suspend();
     } else {
+      // The tablet may have interrupted it meanwhile (a call, another app): the next touch
+      // starts it again.
       if (ctx && soundStarted) ctx.resume().catch(() => {});
+      soundStarted = false;
       holdWakeLock();
     }
   });
 
   // --- Nothing but the game moves ------------------------------------------------------------
-  // The canvas's CSS already stops panning and zooming; these cover what some browsers still do
-  // (pinch and double-tap zoom, the long-press menu, the page bouncing under a drag).
+  // The page's CSS already stops panning, zooming, selecting and the long-press menu; these
+  // cover what some browsers still do (pinch and double-tap zoom, the long-press menu, the
+  // page bouncing under a drag).
   const cancel = (event) => event.preventDefault();
-  document.addEventListener('gesturestart', cancel, { passive: false });
-  document.addEventListener('dblclick', cancel, { passive: false });
-  document.addEventListener('contextmenu', cancel, { passive: false });
-  document.addEventListener('touchmove', cancel, { passive: false });
+  for (const type of ['gesturestart', 'gesturechange', 'dblclick', 'contextmenu', 'touchmove', 'selectstart'])
+    document.addEventListener(type, cancel, { passive: false });
+
+  // --- What a grown-up should know about the progress ---------------------------------------
+  // A small sign in a corner while the browser refuses to store the progress (storage blocked
+  // or full): the game plays on from memory. A tap on it says what it means, for the grown-up.
+  const sign = document.getElementById('unsaved');
+  const signText = document.getElementById('unsaved-text');
+  function progressKept(kept) {
+    sign.hidden = kept;
+    if (kept) signText.hidden = true;
+    page.progressKept = kept;
+  }
+  sign.addEventListener('click', () => {
+    signText.hidden = !signText.hidden;
+  });
+
+  // The browser may clear a site's storage after some days without a visit, unless it keeps it
+  // for good: the page asks for that once the game runs. When the browser says no, the grown-up
+  // sees, once, that the game keeps progress best from the home screen (where browsers keep it).
+  const NOTICE_SHOWN = 'tumblebrook.homeScreenNotice';
+  const installed = () =>
+    matchMedia('(display-mode: standalone), (display-mode: fullscreen)').matches ||
+    navigator.standalone === true;
+  async function askToKeepProgress() {
+    let kept = false;
+    try {
+      if (navigator.storage && navigator.storage.persist)
+        kept = (await navigator.storage.persisted()) || (await navigator.storage.persist());
+    } catch (e) {
+      // Refused outright: the same as no.
+    }
+    page.storageKept = kept;
+    if (kept || installed() || page.progressKept === false) return;
+    try {
+      if (localStorage.getItem(NOTICE_SHOWN)) return;
+      localStorage.setItem(NOTICE_SHOWN, '1');
+    } catch (e) {
+      return; // storage refused: the sign says more than the notice would
+    }
+    const notice = document.getElementById('notice');
+    notice.hidden = false;
+    const close = () => { notice.hidden = true; };
+    notice.addEventListener('click', close, { once: true });
+    setTimeout(close, 15000);
+  }
 
   // --- The offline copy ---------------------------------------------------------------------
-  // The service worker keeps every file of one build. The page looks for a newer build once
-  // the game runs, and whenever it is shown again, since a tablet may keep it open for days.
-  // (A worker that looked for its own successor would be made to wait longer each time.)
+  // The service worker keeps every file of one build. It is set up once every pack has
+  // arrived, so it takes what the browser has just fetched instead of fetching it all a second
+  // time beside the game. The page looks for a newer build once the game runs, and whenever it
+  // is shown again, since a tablet may keep it open for days. (A worker that looked for its own
+  // successor would be made to wait longer each time.)
   let offlineCopy = null;
   let running = false;
   function lookForNewBuild() {
     if (running && offlineCopy && !document.hidden) offlineCopy.update().catch(() => {});
   }
-  if ('serviceWorker' in navigator) {
-    window.addEventListener('load', () => {
-      navigator.serviceWorker.register('sw.js').then(
-        (registration) => {
-          offlineCopy = registration;
-          lookForNewBuild();
-        },
-        (error) => console.warn('no offline copy: ' + error));
-    });
-    document.addEventListener('visibilitychange', lookForNewBuild);
+  function everythingHere() {
+    if (!('serviceWorker' in navigator) || offlineCopy) return;
+    navigator.serviceWorker.register('sw.js').then(
+      (registration) => {
+        offlineCopy = registration;
+        lookForNewBuild();
+      },
+      (error) => console.warn('no offline copy: ' + error));
   }
+  document.addEventListener('visibilitychange', lookForNewBuild);
 
   // --- Progress shared by the game's tabs --------------------------------------------------
   // Every tab writes progress merged over what is stored, so that one tab keeps what another
@@ -215,13 +392,46 @@
   // --- The game -----------------------------------------------------------------------------
   window.Module = {
     canvas: document.getElementById('canvas'),
+    print(text) {
+      console.log(text);
+      said(text);
+    },
+    printErr(text) {
+      console.warn(text);
+      said(text);
+    },
+    assetPacks,
     // The game's files carry the build's id in their names.
     locateFile: (file, prefix) => prefix + file.replace(/^tumblebrook\./, 'tumblebrook.' + BUILD + '.'),
-    setStatus(text) {
-      // "Downloading data... (done/total)" while the assets arrive.
-      const m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
-      if (m) fill.style.width = Math.round((100 * Number(m[1])) / Number(m[2])) + '%';
+    // The WebAssembly compiles while it arrives.
+    instantiateWasm(imports, receive) {
+      (async () => {
+        const response = await wasmResponse;
+        if (!response.ok) throw new Error(wasmFile + ': ' + response.status);
+        try {
+          return await WebAssembly.instantiateStreaming(response.clone(), imports);
+        } catch (e) {
+          // A server that names the file's type wrongly: compiled once it is all here.
+          return WebAssembly.instantiate(await response.arrayBuffer(), imports);
+        }
+      })().then(
+        (result) => {
+          performance.mark('tumblebrook: compiled');
+          receive(result.instance, result.module);
+        },
+        (error) => stopped('The game could not start in this browser (' + error.message + ').'));
+      return {};
     },
+    preRun: [() => {
+      Module.addRunDependency('assets-' + firstPack);
+      firstPackData.then(
+        (data) => {
+          writePack(packs.get(firstPack), data);
+          performance.mark('tumblebrook: first pack written');
+          Module.removeRunDependency('assets-' + firstPack);
+        },
+        (error) => stopped('The game could not load its pictures (' + error.message + '). Reload the page to try again.'));
+    }],
     onScreen: screenShown,
     progressTurn: askProgressTurn,
     keepAwake(on) {
@@ -229,12 +439,21 @@
       if (on) holdWakeLock();
       else if (wakeLock) wakeLock.release();
     },
+    onProgressKept: progressKept,
+    onRuntimeInitialized() {
+      performance.mark('tumblebrook: main starts');
+    },
     onFirstFrame() {
       page.firstFrameAt = performance.now();
       fill.style.width = '100%';
       statusBox.classList.add('hidden');
       running = true;
-      lookForNewBuild();
+      // After the first frame, not before: nothing of it should wait for these.
+      settleHistory();
+      setTimeout(() => {
+        fetchTheRest();
+        askToKeepProgress();
+      }, 0);
     },
     onStopped(text) {
       stopped('The game stopped (' + text + '). Reload the page to play again.');

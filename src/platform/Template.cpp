@@ -18,7 +18,7 @@ namespace {
 
 // Where a problem was found, for the one-line message.
 struct Where {
-    const std::string& file;
+    std::string file;
     std::string objectPath;
     std::string component;
     [[noreturn]] void fail(const std::string& field, const std::string& message) const {
@@ -103,6 +103,7 @@ public:
 
     // Assets named by the data, checked after the whole file (so they can be decoded together).
     struct PendingAsset {
+        std::string relativePath;
         std::filesystem::path file;
         AssetKind kind;
         std::string objectPath, component, field;
@@ -188,11 +189,11 @@ public:
         const json* j = take(n);
         // A default the data leaves alone (the text font) is as needed as a path it names.
         if (!j && !copies_ && !path.empty()) {
-            try {
-                library_.checkAsset(path, kind);
-            } catch (const LoadError& e) {
-                where_.fail(n, std::string(e.what()) + " (the field's default)");
-            }
+            const Where where = where_;
+            const std::string field = n;
+            library_.checkOrWait(path, kind, [where, field](const std::string& message) {
+                where.fail(field, message + " (the field's default)");
+            });
         }
         if (j) {
             if (j->is_null()) {
@@ -204,7 +205,8 @@ public:
                 try {
                     const auto file = library_.checkAssetPresent(path);
                     if (pending_)
-                        pending_->push_back({file, kind, where_.objectPath, where_.component, n});
+                        pending_->push_back(
+                            {path, file, kind, where_.objectPath, where_.component, n});
                     else
                         library_.checkAsset(path, kind);
                 } catch (const LoadError& e) {
@@ -436,6 +438,14 @@ const Template::Content& Template::content() const {
     return *content_;
 }
 
+bool Template::arrived() const {
+    return !library_->delivery() || library_->delivery()->arrived(file_);
+}
+
+void Template::askFirst() const {
+    if (library_->delivery()) library_->delivery()->askFirst(file_);
+}
+
 GameObject& Template::build(World& world, GameObject* parent) const {
     const Content& content = this->content();
     std::map<const TemplateNode*, GameObject*> copies;
@@ -502,7 +512,7 @@ bool isReadableFile(const std::filesystem::path& file, const std::string& name) 
 
 std::filesystem::path TemplateLibrary::checkAssetPresent(const std::string& relativePath) const {
     auto file = resolve(relativePath);
-    if (!isReadableFile(file, relativePath))
+    if (!isReadableFile(file, relativePath) && !coming(relativePath))
         throw LoadError("missing asset \"" + relativePath + "\"");
     return file;
 }
@@ -510,6 +520,40 @@ std::filesystem::path TemplateLibrary::checkAssetPresent(const std::string& rela
 void TemplateLibrary::checkAsset(const std::string& relativePath, AssetKind kind) const {
     const auto file = checkAssetPresent(relativePath);
     if (assetCheck_.check) assetCheck_.check(file, kind);
+}
+
+bool TemplateLibrary::coming(const std::string& relativePath) const {
+    return delivery_ && delivery_->coming(keyOf(relativePath));
+}
+
+void TemplateLibrary::checkOrWait(const std::string& relativePath, AssetKind kind,
+                                  std::function<void(const std::string&)> fail) {
+    if (coming(relativePath)) {
+        waiting_.push_back({relativePath, kind, std::move(fail)});
+        return;
+    }
+    try {
+        checkAsset(relativePath, kind);
+    } catch (const LoadError& e) {
+        fail(e.what());
+    }
+}
+
+void TemplateLibrary::checkArrived() {
+    // Taken out first: a check that fails leaves the others waiting for the next call.
+    std::vector<WaitingCheck> due;
+    auto still =
+        std::stable_partition(waiting_.begin(), waiting_.end(),
+                              [&](const WaitingCheck& w) { return coming(w.relativePath); });
+    std::move(still, waiting_.end(), std::back_inserter(due));
+    waiting_.erase(still, waiting_.end());
+    for (auto& w : due) {
+        try {
+            checkAsset(w.relativePath, w.kind);
+        } catch (const LoadError& e) {
+            w.fail(e.what());
+        }
+    }
 }
 
 std::string TemplateLibrary::keyOf(const std::string& relativePath) const {
@@ -529,7 +573,8 @@ Template& TemplateLibrary::entry(const std::string& key) {
 const Template& TemplateLibrary::reference(const std::string& relativePath) {
     const std::string key = keyOf(relativePath);
     if (auto it = cache_.find(key); it != cache_.end()) return *it->second;
-    if (!isReadableFile(assetsDir_ / key, key)) throw LoadError(key + ": cannot read the file");
+    if (!isReadableFile(assetsDir_ / key, key) && !coming(key))
+        throw LoadError(key + ": cannot read the file");
     return entry(key);
 }
 
@@ -570,17 +615,15 @@ void TemplateLibrary::fillFromText(Template& t, const std::string& text) {
     if (assetCheck_.prepare) {
         std::vector<std::pair<std::filesystem::path, AssetKind>> files;
         files.reserve(assets.size());
-        for (const auto& a : assets) files.emplace_back(a.file, a.kind);
+        for (const auto& a : assets)
+            if (!coming(a.relativePath)) files.emplace_back(a.file, a.kind);
         assetCheck_.prepare(files);
     }
-    if (assetCheck_.check) {
-        for (const auto& a : assets) {
-            try {
-                assetCheck_.check(a.file, a.kind);
-            } catch (const LoadError& e) {
-                Where{name, a.objectPath, a.component}.fail(a.field, e.what());
-            }
-        }
+    for (const auto& a : assets) {
+        const Where where{name, a.objectPath, a.component};
+        const std::string field = a.field;
+        checkOrWait(a.relativePath, a.kind,
+                    [where, field](const std::string& message) { where.fail(field, message); });
     }
     t.content_ = std::move(content);
 }

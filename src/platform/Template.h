@@ -6,6 +6,10 @@
 // A template that another one names ("@scenes/level3.json") is only found at first: its file
 // must exist, but it is read, checked and its pictures decoded when it is first copied. So the
 // start scene does not load every level, and start-up does not grow with the levels.
+//
+// Where assets arrive while the game runs (a web page fetches them screen by screen), a file
+// that is on its way passes the presence check and is decoded when it arrives, and a screen is
+// shown once everything it needs is here (see AssetDelivery).
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -52,6 +56,10 @@ public:
   const TemplateNode& root() const { return content().root; }
   // Whether the file was read and checked already.
   bool loaded() const { return content_ != nullptr; }
+  // Whether everything a copy needs is here (always, unless assets are still arriving), and
+  // the request to fetch it before anything else when it is not.
+  bool arrived() const;
+  void askFirst() const;
   // Builds the objects and components of a copy and fills their fields; the world wakes them.
   // Loads the template first if needed: a broken file throws LoadError naming it.
   GameObject& build(World& world, GameObject* parent) const;
@@ -67,6 +75,21 @@ private:
     // Filled on first use; the Template itself stays where it is, so references to it are stable.
     mutable std::unique_ptr<Content> content_;
     class TemplateLibrary* library_ = nullptr;
+};
+
+// How the asset files reach the assets folder. On the desktop every file is there from the
+// start, and no delivery is set. A web page fetches them in packs: the launch screen's first,
+// before the game starts, and every other screen's after the first frame; so while the game
+// already plays, some files are still on their way.
+class AssetDelivery {
+  public:
+    virtual ~AssetDelivery() = default;
+    // Whether a file (relative to the assets folder) is still on its way.
+    virtual bool coming(const std::string& relativePath) const = 0;
+    // Whether every file that a template (relative to the assets folder) needs is here.
+    virtual bool arrived(const std::string& templateFile) const = 0;
+    // Asks for what that template needs before anything else that is still on its way.
+    virtual void askFirst(const std::string& templateFile) = 0;
 };
 
 class TemplateLibrary {
@@ -101,6 +124,18 @@ public:
             prepare;
     };
     void setAssetCheck(AssetCheck check) { assetCheck_ = std::move(check); }
+    // Where the files come from while the game runs (none: all are here from the start).
+    void setDelivery(AssetDelivery* delivery) { delivery_ = delivery; }
+    AssetDelivery* delivery() const { return delivery_; }
+    // Whether a file is still on its way.
+    bool coming(const std::string& relativePath) const;
+    // Runs the checks of files that were on their way when their templates loaded and have
+    // arrived since. Throws LoadError naming the file, object and field, as a load does.
+    void checkArrived();
+    // Checks the file now, or once it arrives when it is on its way; `fail` reports a failure
+    // with where the file was named.
+    void checkOrWait(const std::string& relativePath, AssetKind kind,
+                     std::function<void(const std::string&)> fail);
     // Throws LoadError when the asset is missing, outside the folder, or fails the check.
     void checkAsset(const std::string& relativePath, AssetKind kind) const;
     // Only that it is a file inside the assets folder (LoadError if not); returns its path.
@@ -115,6 +150,14 @@ public:
     std::filesystem::path assetsDir_;
     std::map<std::string, std::unique_ptr<Template>> cache_;
     AssetCheck assetCheck_;
+    AssetDelivery* delivery_ = nullptr;
+    // Checks put off until their files arrive: the file and how a failure is reported.
+    struct WaitingCheck {
+        std::string relativePath;
+        AssetKind kind;
+        std::function<void(const std::string& message)> fail;
+    };
+    std::vector<WaitingCheck> waiting_;
 };
 
 }  // namespace tb

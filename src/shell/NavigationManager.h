@@ -1,7 +1,9 @@
 #pragma once
 // The game's entry point and its only screen switch. It lives on an object of the start scene,
 // shows the launch screen when it starts, replaces the whole running screen when a screen asks
-// for another GameScene, and checks the back key once per frame.
+// for another GameScene, and checks the back key once per frame. Where a screen's pictures and
+// sounds are still on their way (the web page fetches them screen by screen), the running screen
+// stays until they are here, and the switch happens then.
 #include <optional>
 #include <vector>
 
@@ -42,4 +44,8 @@ public:
 
     // The template of a screen; nullptr when the scene data gave none.
     tb::TemplateRef templateFor(GameScene scene) const;
+
+  private:
+    // The screen asked for whose assets are still on their way; a later request replaces it.
+    std::optional<GameScene> waitingFor_;
 };

@@ -1,4 +1,6 @@
 // The navigator: launch screen, history, back key, singleton rule, screen copies.
+#include <set>
+
 #include "shell/NavigationManager.h"
 #include "support/Harness.h"
 
@@ -40,7 +42,58 @@ protected:
 
 using Stack = std::vector<GameScene>;
 
+// A web page's packs: a screen is here once its file is no longer on its way.
+class Packs : public tb::AssetDelivery {
+  public:
+    std::set<std::string> onTheirWay;
+    std::vector<std::string> askedFirst;
+    bool coming(const std::string& file) const override { return onTheirWay.count(file) > 0; }
+    bool arrived(const std::string& file) const override { return !coming(file); }
+    void askFirst(const std::string& file) override { askedFirst.push_back(file); }
+};
+
 }  // namespace
+
+// A screen whose pictures are still on their way is asked for first and shown once they have
+// arrived; the running screen plays on meanwhile, and the history has only what was shown.
+TEST_F(Navigation, AScreenOnItsWayIsShownWhenItArrives) {
+    Packs packs;
+    packs.onTheirWay = {"scenes/nav_l3.json"};
+    h.session().templates().setDelivery(&packs);
+    start();
+    nav().SetGameScene(GameScene::LEVEL3);
+    for (int i = 0; i < 5; ++i) h.world().step();
+    EXPECT_EQ(screens(), (std::vector<std::string>{"menu"}));
+    EXPECT_EQ(packs.askedFirst, (std::vector<std::string>{"scenes/nav_l3.json"}));
+    EXPECT_EQ(h.events("screen-waits"), (std::vector<std::string>{"LEVEL3"}));
+    EXPECT_EQ(nav().navigationStack, Stack{GameScene::MAINMENU});
+    packs.onTheirWay.clear();
+    h.world().step();
+    h.world().step();
+    EXPECT_EQ(screens(), (std::vector<std::string>{"l3"}));
+    EXPECT_EQ(nav().navigationStack, (Stack{GameScene::MAINMENU, GameScene::LEVEL3}));
+    h.session().templates().setDelivery(nullptr);
+}
+
+// Back, or another screen asked for, while one waits replaces the waiting one: it is not shown
+// later out of the blue.
+TEST_F(Navigation, BackWhileAScreenWaitsForgetsIt) {
+    Packs packs;
+    packs.onTheirWay = {"scenes/nav_l3.json"};
+    h.session().templates().setDelivery(&packs);
+    start();
+    nav().SetGameScene(GameScene::SELECTION);
+    h.world().step();
+    nav().SetGameScene(GameScene::LEVEL3);
+    h.world().step();
+    back();
+    EXPECT_EQ(screens(), (std::vector<std::string>{"menu"}));
+    packs.onTheirWay.clear();
+    for (int i = 0; i < 3; ++i) h.world().step();
+    EXPECT_EQ(screens(), (std::vector<std::string>{"menu"}));
+    EXPECT_EQ(h.events("screen"), (std::vector<std::string>{"MAINMENU", "SELECTION", "MAINMENU"}));
+    h.session().templates().setDelivery(nullptr);
+}
 
 TEST_F(Navigation, StartShowsTheMainMenuWithAHistoryOfExactlyIt) {
     start();

@@ -242,3 +242,48 @@ TEST(Templates, StartingLoadsNoLevel) {
     EXPECT_TRUE(library.reference("scenes/level0.json").loaded());
     EXPECT_FALSE(library.reference("scenes/level1.json").loaded());
 }
+
+namespace {
+// Files that a web page has not fetched yet: on their way until arrive() is called.
+class Delivery : public tb::AssetDelivery {
+  public:
+    std::set<std::string> onTheirWay;
+    bool coming(const std::string& file) const override { return onTheirWay.count(file) > 0; }
+    bool arrived(const std::string&) const override { return onTheirWay.empty(); }
+    void askFirst(const std::string&) override {}
+};
+}  // namespace
+
+// Where assets arrive while the game runs, a template whose sound is still on its way loads and
+// plays on; the sound is decoded when it arrives, and a broken one then stops the game with its
+// file, object and field, as at load. A file that is neither here nor on its way is missing.
+TEST(Templates, AFileOnItsWayIsCheckedWhenItArrives) {
+    registerGameComponents();
+    tbtest::TempDir dir;
+    std::filesystem::create_directories(dir / "scenes");
+    std::filesystem::create_directories(dir / "sound");
+    std::ofstream(dir / "scenes" / "s.json")
+        << R"({"name": "s", "children": [{"name": "voice", "components": [{"type": "AudioSource", "clip": "sound/late.ogg"}]}]})";
+    tb::TemplateLibrary library(dir.path());
+    library.setAssetCheck(tb::assetDecodingCheck(dir.path()));
+    Delivery delivery;
+    delivery.onTheirWay = {"sound/late.ogg"};
+    library.setDelivery(&delivery);
+    EXPECT_NO_THROW(library.load("scenes/s.json"));
+    EXPECT_NO_THROW(library.checkArrived()) << "checked before it arrived";
+    std::ofstream(dir / "sound" / "late.ogg") << "not a sound at all";
+    delivery.onTheirWay.clear();
+    try {
+        library.checkArrived();
+        ADD_FAILURE() << "a broken sound that arrived passed";
+    } catch (const tb::LoadError& e) {
+        EXPECT_NE(std::string(e.what()).find(
+                      "scenes/s.json: object s/voice: component AudioSource: field \"clip\""),
+                  std::string::npos)
+            << e.what();
+    }
+    EXPECT_NO_THROW(library.checkArrived()) << "a failure is reported once";
+    std::ofstream(dir / "scenes" / "t.json")
+        << R"({"name": "t", "components": [{"type": "AudioSource", "clip": "sound/never.ogg"}]})";
+    EXPECT_THROW(library.load("scenes/t.json"), tb::LoadError);
+}

@@ -9,13 +9,23 @@
 
 const assert = require('node:assert/strict');
 const path = require('node:path');
-const { Checks, Game, launchChromium, serve, sleep } = require('./lib');
+const { Game, engine, serve, sleep } = require('./lib');
 
 const site = path.resolve(process.argv[2] || 'build/web');
 const viewport = { width: 1024, height: 700, deviceScaleFactor: 1 };
 
-const checks = new Checks();
-const check = checks.run;
+let passed = 0;
+async function check(what, body) {
+  const started = Date.now();
+  try {
+    await body();
+  } catch (e) {
+    console.log(`FAIL ${what}`);
+    throw e;
+  }
+  ++passed;
+  console.log(`ok   ${what} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
+}
 
 // The page opened in the browser since `known` was taken.
 async function newPageSince(browser, known) {
@@ -23,16 +33,19 @@ async function newPageSince(browser, known) {
   return target.page();
 }
 
-// Game.open makes its page with `newPage()`; this one makes each in a window of its own, so both
+// Game.open makes its tab with `open()`; this one makes each in a window of its own, so both
 // games are shown and play at once (a tab behind another gets no frames).
-function windows(browser) {
+function windows(chromium) {
+  const browser = chromium.puppeteer;
   return {
-    async newPage() {
+    async open(viewport) {
       const known = new Set(browser.targets());
       const session = await browser.target().createCDPSession();
       await session.send('Target.createTarget', { url: 'about:blank', newWindow: true });
       await session.detach();
-      return newPageSince(browser, known);
+      const tab = await chromium.tabOf(await newPageSince(browser, known));
+      await tab.setViewport(viewport);
+      return tab;
     },
   };
 }
@@ -62,11 +75,12 @@ async function finished(game, buttons) {
 
 async function main() {
   const server = await serve(site);
-  const browser = await launchChromium();
+  const chromium = await engine('chromium').launch();
+  const browser = chromium.puppeteer;
   try {
     // One window with the first game, a second window with the other.
-    const a = await Game.open(browser, server.url, viewport);
-    const b = await Game.open(windows(browser), server.url, viewport);
+    const a = await Game.open(chromium, server.url, viewport);
+    const b = await Game.open(windows(chromium), server.url, viewport);
     await Promise.all([toSelection(a, 'John'), toSelection(b, 'Malica')]);
 
     // Three rounds, each with two levels left by their home buttons at the same moment.
@@ -99,30 +113,30 @@ async function main() {
     await check('a tab shows the level another window finished when it comes to the front', async () => {
       // Something else is opened in front of the first game, in its window.
       const known = new Set(browser.targets());
-      await a.page.evaluate((address) => window.open(address), server.url + 'manifest.webmanifest');
+      await a.tab.page.evaluate((address) => window.open(address), server.url + 'manifest.webmanifest');
       const cover = await newPageSince(browser, known);
-      assert.equal(await a.page.evaluate(() => document.visibilityState), 'hidden');
-      assert.equal(await b.page.evaluate(() => document.visibilityState), 'visible');
+      assert.equal(await a.tab.page.evaluate(() => document.visibilityState), 'hidden');
+      assert.equal(await b.tab.page.evaluate(() => document.visibilityState), 'visible');
       await openLevel(b, 'toiletCleaning', 'LEVEL7');
       const mark = b.mark();
       await b.tap('homeButton');
       await b.waitFor('pref', 'toiletCleaning 1', { from: mark });
       done.push('toiletCleaning');
       await sleep(500);
-      await a.page.bringToFront();
+      await a.tab.page.bringToFront();
       await cover.close();
       const all = Object.fromEntries(done.map((button) => [button, 1]));
-      await a.waitUntil('the first game knowing every level', async () =>
+      await a.until('the first game knowing every level', async () =>
         JSON.stringify(await finished(a, done)) === JSON.stringify(all), 5000);
       for (const button of done) await a.waitShown(`${button}/1`);
       assert.deepEqual(await finished(b, done), all);
       assert.deepEqual([...a.errors, ...b.errors], []);
     });
   } finally {
-    await browser.close();
+    await chromium.close();
     await server.stop();
   }
-  console.log(`${checks.passed} checks passed`);
+  console.log(`${passed} checks passed`);
 }
 
 main().catch((e) => {

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/Errors.h"
+#include "platform/Template.h"
 #include "platform/Trace.h"
 #include "platform/render/Render.h"
 
@@ -210,8 +211,14 @@ MixerAudio* MixerAudio::current() {
     return gCurrent;
 }
 
+bool MixerAudio::clipComing(const std::string& relativePath) const {
+    return delivery_ && delivery_->coming(relativePath);
+}
+
 Mix_Chunk* MixerAudio::clip(const std::string& relativePath) {
     if (auto it = clips_.find(relativePath); it != clips_.end()) return it->second;
+    // Not decoded yet, nor remembered as undecodable: it is decoded once it has arrived.
+    if (clipComing(relativePath)) return nullptr;
     Mix_Chunk* chunk = nullptr;
     const auto file = inside(assets_, relativePath);
     if (!file.empty()) chunk = Mix_LoadWAV(file.string().c_str());
@@ -275,6 +282,8 @@ int MixerAudio::freeChannel() {
 }
 
 void MixerAudio::playOneShot(const std::string& clip, float volume, float pitch) {
+    // A cue is of its moment: one whose clip has not arrived yet is not played late.
+    if (clipComing(clip)) return;
     if (std::abs(pitch - 1.0f) > 1e-3f) {
         unheld_.push_back(startVoice(clip, volume, pitch, false));
         return;
@@ -300,7 +309,9 @@ int MixerAudio::startVoice(const std::string& clip, float volume, float pitch, b
 }
 
 void MixerAudio::begin(Voice& v) {
-    v.held = false;
+    // Waits for its clip as a held voice does for the first frame.
+    v.held = clipComing(v.clip);
+    if (v.held) return;
     Mix_Chunk* chunk = this->clip(v.clip);
     if (!chunk) {
         v.finished = true;
@@ -335,6 +346,10 @@ void MixerAudio::releaseVoices() {
         if (v.held) held.push_back(id);
     for (int id : held)
         if (auto it = voices_.find(id); it != voices_.end()) begin(it->second);
+}
+
+void MixerAudio::clipsArrived() {
+    if (!holding_) releaseVoices();
 }
 
 void MixerAudio::setVoiceVolume(int voice, float volume) {

@@ -19,6 +19,8 @@ struct Mix_Chunk;
 
 namespace tb {
 
+class AssetDelivery;
+
 // A clip read at a changing speed, for one voice. The mixer's audio thread advances it; the
 // game sets the pitch and reads whether it ended.
 struct PitchedVoice {
@@ -67,6 +69,12 @@ class MixerAudio : public AudioBackend {
     void holdVoices() { holding_ = true; }
     void releaseVoices();
 
+    // Where clips may still be on their way (a web page fetches them after the first frame): a
+    // one-shot of such a clip is not played, a voice waits for its clip (and counts as playing),
+    // and clipsArrived() starts the voices whose clips are here now.
+    void setDelivery(const AssetDelivery* delivery) { delivery_ = delivery; }
+    void clipsArrived();
+
     // The mixer that is open now, if any (the decoding check uses it).
     static MixerAudio* current();
 
@@ -93,6 +101,8 @@ class MixerAudio : public AudioBackend {
     int nextVoice_ = 1;
     bool silent_ = false;
     bool holding_ = false;
+    const AssetDelivery* delivery_ = nullptr;
+    bool clipComing(const std::string& relativePath) const;
 };
 
 // Whether opening a real audio device has any chance here. On desktop Linux with no sound card

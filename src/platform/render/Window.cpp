@@ -178,6 +178,26 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, WindowError& 
         w->renderer_ =
             makeRenderer(w->window_, RendererKind::Software, w->vsync_, w->onSurface_, error);
     }
+#ifdef __EMSCRIPTEN__
+    // A browser without WebGL gets the software renderer, whose picture SDL copies onto the
+    // canvas at one pixel per point: on a high-density screen it would fill only a corner of the
+    // canvas. Such a canvas keeps the page's own size instead, and the browser scales it up.
+    if (w->renderer_ && w->onSurface_ && (flags & SDL_WINDOW_ALLOW_HIGHDPI)) {
+        SDL_DestroyRenderer(w->renderer_);
+        w->renderer_ = nullptr;
+        SDL_DestroyWindow(w->window_);
+        w->window_ =
+            SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             static_cast<int>(kCanvasWidth), static_cast<int>(kCanvasHeight),
+                             flags & ~static_cast<Uint32>(SDL_WINDOW_ALLOW_HIGHDPI));
+        if (!w->window_) {
+            error = std::string("cannot open a window: ") + SDL_GetError();
+            return nullptr;
+        }
+        w->renderer_ =
+            makeRenderer(w->window_, RendererKind::Software, w->vsync_, w->onSurface_, error);
+    }
+#endif
     if (!w->renderer_) return nullptr;  // the destructor closes the window
     return w;
 }

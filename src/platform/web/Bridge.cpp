@@ -31,6 +31,10 @@ EM_JS(void, tb_js_open_tab, (const char* address), {
     }
 });
 
+EM_JS(void, tb_js_progress_kept, (int kept), {
+    if (Module.onProgressKept) Module.onProgressKept(!!kept);
+});
+
 // The page orders the writes of progress between its tabs and calls back (tb_progress_turn) when
 // it is this tab's turn; never from within this call.
 EM_JS(int, tb_js_ask_progress_turn, (), {
@@ -47,6 +51,7 @@ EM_JS(char*, tb_js_storage_read, (const char* key), {
         value = window.localStorage.getItem(UTF8ToString(key));
     } catch (e) {
         console.warn("browser storage cannot be read: " + e);
+        if (Module.onProgressKept) Module.onProgressKept(false);
     }
     if (value == null) return 0;
     const size = lengthBytesUTF8(value) + 1;
@@ -91,6 +96,9 @@ void gameStopped(const std::string& message) {
 }
 void keepAwake(bool on) {
     tb_js_keep_awake(on ? 1 : 0);
+}
+void progressKept(bool kept) {
+    tb_js_progress_kept(kept ? 1 : 0);
 }
 void openInNewTab(const std::string& address) {
     tb_js_open_tab(address.c_str());

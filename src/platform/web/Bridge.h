@@ -17,6 +17,9 @@ void keepAwake(bool on);
 // Opens a web address in a new tab that cannot reach back into the game's page.
 void openInNewTab(const std::string& address);
 
+// Whether the browser stores the progress (the page shows a grown-up a small sign while not).
+void progressKept(bool kept);
+
 // Asks the page for a turn to write progress: tabs of the game take turns, and each turn starts
 // from what the last one stored (web/page.js). False when the page orders nothing (a bare test
 // page): the game then writes at once.

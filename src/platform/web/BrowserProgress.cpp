@@ -60,8 +60,10 @@ std::optional<PrefStorage::Values> BrowserProgress::save(const Values& changes,
     if (const auto error = bridge::storageWrite(key_, text)) {
         problem_ = "the browser did not store the progress (" + *error +
                    "), and keeps what it stored before";
+        bridge::progressKept(false);
         return std::nullopt;
     }
+    if (!problem_.empty()) bridge::progressKept(true);
     problem_.clear();
     written_ = text;
     return merged;

@@ -16,6 +16,7 @@
 #include "platform/script/ScriptRunner.h"
 #include "platform/web/Bridge.h"
 #include "platform/web/BrowserProgress.h"
+#include "platform/web/PagePacks.h"
 #include "platform/web/PageServices.h"
 
 namespace tb::web {
@@ -31,6 +32,7 @@ struct PageRun {
     std::unique_ptr<Session> session;
     PrimaryPointer pointer;
     RealTimeStepper stepper{RealTimeStepper::Clock::now()};
+    PagePacks packs;
     // Back gestures not yet handed to the game, one per frame.
     int backPresses = 0;
 };
@@ -55,6 +57,12 @@ void traceLine(const std::string& line) {
 // nothing to composite either.
 void advance(PageRun& run) {
     World& world = run.session->world();
+    if (PagePacks::takeArrivals()) {
+        // Files that were on their way when their screens loaded are checked as they arrive, and
+        // a voice that waited for its clip starts.
+        run.session->templates().checkArrived();
+        if (auto* mixer = dynamic_cast<MixerAudio*>(world.platform().audio)) mixer->clipsArrived();
+    }
     // The page cannot close itself; a quit request (the page going away) needs no answer.
     (void)pumpWindowEvents(world, *run.window, run.pointer);
     const int steps = run.stepper.stepsDue(RealTimeStepper::Clock::now());
@@ -106,7 +114,11 @@ int runPage(const std::filesystem::path& assets) {
     session.world().system<RenderSystem>()->attach(run->window.get());
     session.useDisplay(std::make_unique<PageDisplay>());
     session.useUrls(std::make_unique<PageLinks>());
-    if (auto audio = openMixerForPlay(assets)) session.useAudio(std::move(audio));
+    session.templates().setDelivery(&run->packs);
+    if (auto audio = openMixerForPlay(assets)) {
+        audio->setDelivery(&run->packs);
+        session.useAudio(std::move(audio));
+    }
     log::verbose("renderer: " + run->window->rendererName());
 
     gRun = run.release();
