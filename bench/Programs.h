@@ -43,4 +43,16 @@ class Scratch {
 // The child of the cake kitchen's peak-memory benchmark (see startup_bench.cpp).
 int playCakeInWindow(const std::filesystem::path& cache);
 
+// The child that enters a level for the first time in a process of its own (EnterChild.cpp).
+int enterLevelChild(const std::string& button, const std::filesystem::path& cache,
+                    const std::filesystem::path& sceneFile);
+
+// Writes the frame of every screen the table measures as reference scenes into `folder`.
+int exportScreenFiles(const std::filesystem::path& folder);
+
+// The table of every figure against the reference (Table.cpp): `displays` the X displays to run
+// the programs on, one at a time on each (empty: DISPLAY); `screens` empty: all of them.
+int runTable(int rounds, std::vector<std::string> displays,
+             const std::vector<std::string>& screens);
+
 }  // namespace bench

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "Game.h"
+#include "InProcess.h"
 #include "Programs.h"
 #include "platform/Engine.h"
 #include "platform/Session.h"
@@ -143,5 +144,59 @@ void FrameWindow(benchmark::State& state, tb::RendererKind kind) {
 }
 BENCHMARK_CAPTURE(FrameWindow, software, tb::RendererKind::Software)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(FrameWindow, opengl, tb::RendererKind::OpenGL)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+using bench::InProcessGame;
+
+// One measured step, on its own so that callgrind can count it alone
+// (--toggle-collect='*measuredStep*').
+[[gnu::noinline]] void measuredStep(tb::World& world) {
+    world.step();
+}
+
+// What a step of a still screen costs the window: the step itself and the look at the frame
+// that finds nothing to draw (the selection screen waiting for a tap, presented off-screen as
+// the window presents it). Run under callgrind for instruction counts that a busy machine does
+// not disturb.
+void StillScreenStep(benchmark::State& state) {
+    InProcessGame game(bench::assets(), {});
+    game.boot();
+    game.show(GameScene::SELECTION);
+    auto* screen = game.world().system<tb::RenderSystem>();
+    screen->presentOffscreen();
+    for (int i = 0; i < 300; ++i) game.world().step();
+    const int64_t presented = screen->framesPresented();
+    for (auto _ : state) measuredStep(game.world());
+    state.counters["presented"] = static_cast<double>(screen->framesPresented() - presented);
+}
+BENCHMARK(StillScreenStep)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// What a level waiting for the child costs a step, drawn as the window draws it (off-screen,
+// only where the frame changed): its hints pulse and its clips play. Per level.
+void WaitingLevelStep(benchmark::State& state) {
+    InProcessGame game(bench::assets(), {});
+    game.boot();
+    game.show(GameScene::SELECTION);
+    game.show(bench::levelScene(static_cast<int>(state.range(0))));
+    auto* screen = game.world().system<tb::RenderSystem>();
+    screen->presentOffscreen();
+    for (int i = 0; i < 5 * 60; ++i) game.world().step();
+    const int64_t presented = screen->framesPresented();
+    int64_t steps = 0;
+    for (auto _ : state) {
+        measuredStep(game.world());
+        ++steps;
+    }
+    state.counters["presented_share"] =
+        static_cast<double>(screen->framesPresented() - presented) / static_cast<double>(steps);
+}
+BENCHMARK(WaitingLevelStep)->DenseRange(0, 8)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include <sstream>
 
 #include "Game.h"
+#include "InProcess.h"
 #include "Programs.h"
 #include "ReferenceScene.h"
 #include "platform/Engine.h"
@@ -36,102 +37,12 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-double msSince(Clock::time_point t) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
-}
-
-// The game's current frame as the reference's list of rectangles.
-reference::Scene exportScene(const tb::World& world, const std::filesystem::path& assets) {
-    reference::Scene scene;
-    for (const tb::Drawable& d : tb::collectDrawables(world)) {
-        reference::Rect r;
-        r.at = {static_cast<int>(std::lround(d.centre.x - d.size.x / 2)),
-                static_cast<int>(std::lround(d.centre.y - d.size.y / 2)),
-                static_cast<int>(std::lround(d.size.x)), static_cast<int>(std::lround(d.size.y))};
-        if (d.image) {
-            const tb::Color c = d.image->color;
-            if (c.a == 0 || tb::isBuiltinPicture(d.image->sprite)) continue;
-            r.color = {c.r, c.g, c.b, c.a};
-            r.kind = d.image->sprite.empty() ? reference::Rect::Fill : reference::Rect::Picture;
-            if (!d.image->sprite.empty()) r.file = (assets / d.image->sprite).string();
-        } else {
-            const tb::Color c = d.text->color;
-            r.kind = reference::Rect::Words;
-            r.color = {c.r, c.g, c.b, c.a};
-            r.file = (assets / d.text->font).string();
-            r.px = static_cast<int>(std::lround(d.text->fontSize * d.scale.y));
-            r.words = d.text->text;
-            r.at = {static_cast<int>(std::lround(d.centre.x)),
-                    static_cast<int>(std::lround(d.centre.y)), 0, 0};
-        }
-        scene.rects.push_back(r);
-    }
-    return scene;
-}
-
-// An off-screen 1024 x 768 target with SDL's software renderer.
-struct Target {
-    Target() {
-        surface = SDL_CreateRGBSurfaceWithFormat(0, 1024, 768, 32, SDL_PIXELFORMAT_ARGB8888);
-        renderer = SDL_CreateSoftwareRenderer(surface);
-    }
-    ~Target() {
-        SDL_DestroyRenderer(renderer);
-        SDL_FreeSurface(surface);
-    }
-    SDL_Surface* surface;
-    SDL_Renderer* renderer;
-};
-
-// The game in this process, headless, with its own painter on a target and a picture cache.
-struct InProcessGame {
-    InProcessGame(const std::filesystem::path& assets, const std::filesystem::path& cache)
-        : session(options(assets, cache)) {}
-    static tb::SessionOptions options(const std::filesystem::path& assets,
-                                      const std::filesystem::path& cache) {
-        registerGameComponents();
-        tb::SessionOptions o;
-        o.assets = assets;
-        o.record = false;
-        o.pictureCache = cache;
-        return o;
-    }
-    tb::World& world() { return session.world(); }
-    void boot() {
-        session.prefs().setInt("John", 1);
-        session.loadStartScene();
-        frame();
-    }
-    // One frame stepped and drawn.
-    void frame() {
-        world().step();
-        painter->paint(world(), tb::Viewport::fit(1024, 768));
-        SDL_RenderFlush(target.renderer);
-    }
-    void show(GameScene scene) {
-        NavigationManager::instance().SetGameScene(scene);
-        frame();
-    }
-    tb::Session session;
-    Target target;
-    std::unique_ptr<tb::Painter> painter =
-        std::make_unique<tb::Painter>(target.renderer, session.templates());
-};
-
-GameScene levelScene(int level) {
-    return static_cast<GameScene>(static_cast<int>(GameScene::LEVEL0) + level);
-}
-
-// The reference's first frame of a scene in this process: every picture rasterised, then drawn.
-double referenceFirstFrameMs(const reference::Scene& scene) {
-    Target target;
-    const auto t = Clock::now();
-    reference::Drawing drawing(target.renderer, scene);
-    drawing.draw();
-    SDL_RenderFlush(target.renderer);
-    return msSince(t);
-}
+using bench::exportScene;
+using bench::InProcessGame;
+using bench::levelScene;
+using bench::msSince;
+using bench::referenceFirstFrameMs;
+using bench::Target;
 
 // A copy of the assets in which each level from 2 on shows as much art as the cake kitchen, in
 // files of its own: what start-up would face once every level is drawn.

@@ -3,7 +3,10 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace reference {
@@ -18,6 +21,42 @@ bool opaque(SDL_Surface* s) {
             if ((row[x] & s->format->Amask) != s->format->Amask) return false;
     }
     return true;
+}
+
+// Ready pixels of a picture at a size: "w h\n", then w x h 32-bit ARGB pixels.
+std::string pixelFile(const std::string& folder, const Rect& r) {
+    const size_t key = std::hash<std::string>{}(r.file);
+    char name[96];
+    std::snprintf(name, sizeof name, "/%016zx-%dx%d.argb", key, r.at.w, r.at.h);
+    return folder + name;
+}
+
+SDL_Surface* readPixels(const std::string& file) {
+    FILE* f = std::fopen(file.c_str(), "rb");
+    if (!f) return nullptr;
+    int w = 0, h = 0;
+    SDL_Surface* s = nullptr;
+    if (std::fscanf(f, "%d %d", &w, &h) == 2 && std::fgetc(f) == '\n' && w > 0 && h > 0 &&
+        w <= 16384 && h <= 16384) {
+        s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (s && std::fread(s->pixels, static_cast<size_t>(s->pitch) * h, 1, f) != 1) {
+            SDL_FreeSurface(s);
+            s = nullptr;
+        }
+    }
+    std::fclose(f);
+    return s;
+}
+
+void writePixels(const std::string& file, SDL_Surface* s) {
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!argb) return;
+    if (FILE* f = std::fopen(file.c_str(), "wb")) {
+        std::fprintf(f, "%d %d\n", argb->w, argb->h);
+        std::fwrite(argb->pixels, static_cast<size_t>(argb->pitch) * argb->h, 1, f);
+        std::fclose(f);
+    }
+    SDL_FreeSurface(argb);
 }
 
 }  // namespace
@@ -56,14 +95,20 @@ std::optional<Scene> load(const std::string& file) {
     return scene;
 }
 
-Drawing::Drawing(SDL_Renderer* renderer, const Scene& scene) : renderer_(renderer), scene_(scene) {
+Drawing::Drawing(SDL_Renderer* renderer, const Scene& scene, const std::string& pixelFolder)
+    : renderer_(renderer), scene_(scene) {
     for (const Rect& r : scene_.rects) {
         Item item{&r, nullptr, r.at};
         SDL_Surface* s = nullptr;
         if (r.kind == Rect::Picture) {
-            if (SDL_RWops* rw = SDL_RWFromFile(r.file.c_str(), "rb")) {
+            const std::string ready = pixelFolder.empty() ? "" : pixelFile(pixelFolder, r);
+            if (!ready.empty() && (s = readPixels(ready))) {
+                ++read_;
+            } else if (SDL_RWops* rw = SDL_RWFromFile(r.file.c_str(), "rb")) {
                 s = IMG_LoadSizedSVG_RW(rw, r.at.w, r.at.h);
                 SDL_RWclose(rw);
+                ++rasterised_;
+                if (s && !ready.empty()) writePixels(ready, s);
             }
         } else if (r.kind == Rect::Words) {
             if (!TTF_WasInit()) TTF_Init();

@@ -28,10 +28,13 @@ struct Scene {
 bool save(const Scene& scene, const std::string& file);
 std::optional<Scene> load(const std::string& file);
 
-// A scene's textures on a renderer, made when constructed (rasterising every picture once).
+// A scene's textures on a renderer, made when constructed: every picture rasterised once, or,
+// with a folder of ready pixels, read back from it when it holds the picture at that size (and
+// written there when it does not). The ready pixels are plain 32-bit ARGB rows behind a small
+// header: what a simple program that keeps its pictures would read.
 class Drawing {
   public:
-    Drawing(SDL_Renderer* renderer, const Scene& scene);
+    Drawing(SDL_Renderer* renderer, const Scene& scene, const std::string& pixelFolder = {});
     ~Drawing();
     Drawing(const Drawing&) = delete;
     Drawing& operator=(const Drawing&) = delete;
@@ -39,6 +42,9 @@ class Drawing {
     void draw();
     // Bytes of texture memory held.
     size_t textureBytes() const { return bytes_; }
+    // Pictures read from ready pixels, and rasterised.
+    int picturesRead() const { return read_; }
+    int picturesRasterised() const { return rasterised_; }
 
   private:
     struct Item {
@@ -50,6 +56,7 @@ class Drawing {
     const Scene& scene_;
     std::vector<Item> items_;
     size_t bytes_ = 0;
+    int read_ = 0, rasterised_ = 0;
 };
 
 }  // namespace reference

@@ -70,6 +70,7 @@ void MAINMENU::showlevelparticle(tb::TemplateRef part, tb::Vec2 point) {
 
 tb::Routine MAINMENU::loadlevel() {
     world().ads().requestFixed();
+    NavigationManager::instance().PrepareGameScene(GameScene::SELECTION);
     co_await tb::wait(2);
     NavigationManager::instance().SetGameScene(GameScene::SELECTION);
     // After the change was asked for: the menu is still here until the end of this frame.

@@ -35,9 +35,10 @@ void SelectionScript::onlevels() {
 }
 
 tb::Routine SelectionScript::open(size_t entry) {
+    const auto level = static_cast<GameScene>(static_cast<int>(GameScene::LEVEL0) + entry);
+    NavigationManager::instance().PrepareGameScene(level);
     co_await tb::wait(2);
-    NavigationManager::instance().SetGameScene(
-        static_cast<GameScene>(static_cast<int>(GameScene::LEVEL0) + entry));
+    NavigationManager::instance().SetGameScene(level);
 }
 
 tb::Routine SelectionScript::loadlevel() {

@@ -22,6 +22,9 @@ public:
     virtual void setVoicePitch(int voice, float pitch) = 0;
     virtual void stopVoice(int voice) = 0;
     virtual bool voicePlaying(int voice) const = 0;
+    // A screen went: clips kept decoded that are not sounding now may go too (the next screen
+    // decodes what it plays), so a long session keeps the sounds of one screen, not of all.
+    virtual void forgetIdleClips() {}
 };
 
 // Headless audio: opens no device and knows which voices would be sounding. With history (tests)

@@ -84,6 +84,7 @@ GameObject& World::createObject(std::string name, GameObject* parent) {
 }
 
 void World::awakeTree(GameObject& root) {
+    startsPending_ = true;
     // Awake every component first, then enable: a component's onEnable may rely on its
     // neighbours having run their awake.
     std::vector<GameObject*> order;
@@ -140,6 +141,7 @@ void World::activationChanged(GameObject& root, bool nowActive) {
 }
 
 void World::componentEnabledChanged(Component& c, bool nowEnabled) {
+    if (nowEnabled) startsPending_ = true;
     if (!c.awoken_ || !c.owner_->activeInHierarchy()) return;
     if (nowEnabled)
         deliverHook(c, "onEnable", [&] { c.onEnable(); });
@@ -152,6 +154,7 @@ void World::componentAttached(Component& c) {
     // wake when the copy is complete (instantiate calls awakeTree).
     if (building_ > 0 || !c.owner_->activeInHierarchy() || c.owner_->destroyPending_) return;
     c.awoken_ = true;
+    startsPending_ = true;
     Ref<Component> ref(&c);
     deliverHook(c, "awake", [&] { c.awake(); });
     if (Component* live = ref.get(); live && live->enabled_)
@@ -362,15 +365,19 @@ void World::walkLive(const std::function<void(GameObject&)>& visit) {
 }
 
 void World::startAndUpdate() {
-    // Starts, until no new component became eligible (a start may build a whole screen).
+    // Starts, until no new component became eligible (a start may build a whole screen). Only
+    // waking, enabling or showing makes a component eligible, so most frames look for none.
     std::vector<Ref<Component>> batch;
-    for (int pass = 0; pass < 16; ++pass) {
+    for (int pass = 0; pass < 16 && startsPending_; ++pass) {
         batch.clear();
         walkLive([&](GameObject& o) {
             for (auto& c : o.components_)
                 if (!c->started_ && c->enabled_ && c->awoken_) batch.emplace_back(c.get());
         });
-        if (batch.empty()) break;
+        if (batch.empty()) {
+            startsPending_ = false;
+            break;
+        }
         for (auto& ref : batch) {
             Component* c = ref.get();
             if (!c || c->started_ || !c->enabled_ || !c->owner_->activeInHierarchy() ||

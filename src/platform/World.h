@@ -178,6 +178,7 @@ private:
     void awakeTree(GameObject& root);
 
     int building_ = 0;  // templates being copied: their components wake when the copy is whole
+    bool startsPending_ = false;  // a component may have become eligible for its start
     int64_t frame_ = 0;
     uint64_t sequence_ = 0;
     Platform platform_;

@@ -37,6 +37,22 @@ void NavigationManager::start() {
 void NavigationManager::update() {
     OnBackKeyPressed();
     if (waitingFor_ && templateFor(*waitingFor_)->arrived()) SetGameScene(*waitingFor_);
+    if (!preparing) return;
+    const GameScene scene = *preparing;
+    preparing.reset();
+    // Read and checked now, while the child still looks at the screen that asked: a broken file
+    // stops the game with its message here, as it would when the screen is shown. Where its
+    // files are still on their way (the web page), they are asked for before any others.
+    if (tb::TemplateRef screen = templateFor(scene)) {
+        if (screen->arrived())
+            screen->root();
+        else
+            screen->askFirst();
+    }
+}
+
+void NavigationManager::PrepareGameScene(GameScene scene) {
+    preparing = scene;
 }
 
 tb::TemplateRef NavigationManager::templateFor(GameScene scene) const {
@@ -60,7 +76,11 @@ void NavigationManager::SetGameScene(GameScene scene) {
     }
     // The old screen is removed at the end of the frame, so whoever asked for the change finishes
     // its current step on it.
-    if (tb::GameObject* old = runningScene.get()) old->destroy();
+    if (tb::GameObject* old = runningScene.get()) {
+        old->destroy();
+        // Its sounds go with it, unless they are still sounding.
+        world().audio().forgetIdleClips();
+    }
     if (!screen) throw tb::MissingReference(std::string("no template for ") + std::string(gameSceneName(scene)));
     runningScene = tb::Ref<tb::GameObject>(&GetGameSceneInstance(screen));
     navigationStack.push_back(scene);

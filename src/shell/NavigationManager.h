@@ -21,6 +21,9 @@ public:
     static NavigationManager& instance();
 
     void SetGameScene(GameScene scene);
+    // A screen that will be asked for shortly (a tapped button's, two seconds on): its scene data
+    // is read and checked in the next frame, so the frame the screen appears in only copies it.
+    void PrepareGameScene(GameScene scene);
     // Exactly SetGameScene.
     void ReplaceScene(GameScene scene);
     // Empties the history, then SetGameScene.
@@ -35,6 +38,7 @@ public:
     std::vector<tb::TemplateRef> level;
     tb::TemplateRef parentsCorner = nullptr;
     tb::Ref<tb::GameObject> runningScene;
+    std::optional<GameScene> preparing;
 
     static tb::Ref<NavigationManager> _instance;
 

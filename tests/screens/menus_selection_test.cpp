@@ -110,3 +110,20 @@ TEST(Selection, OnlyAKeyOfExactlyOneShowsAMark) {
     g.step();
     EXPECT_TRUE(g.active("dishesCleanup/1"));
 }
+
+TEST(Selection, ATappedLevelIsReadWhileTheChildWatchesTheHighlightNotWhenItAppears) {
+    Game g;
+    g.boot();
+    const tb::Template& selection = g.h.session().templates().reference("scenes/selection.json");
+    const tb::Template& dinner = g.h.session().templates().reference("scenes/level3.json");
+    EXPECT_FALSE(selection.loaded());
+    ASSERT_TRUE(g.play("tap John"));
+    g.step();
+    EXPECT_TRUE(selection.loaded()) << "read in the frame after the tap on a character";
+    ASSERT_TRUE(g.play("wait 2.1\nexpect screen SELECTION"));
+    EXPECT_FALSE(dinner.loaded());
+    ASSERT_TRUE(g.play("tap dinnerTime"));
+    g.step();
+    EXPECT_TRUE(dinner.loaded()) << "two seconds before it is shown";
+    EXPECT_TRUE(g.play("expect screen SELECTION\nwait 2\nexpect screen LEVEL3"));
+}

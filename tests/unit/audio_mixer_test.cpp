@@ -24,6 +24,20 @@ std::unique_ptr<tb::MixerAudio> openSilent() {
     return m;
 }
 
+// The real game, booted, with a silent mixer as its audio (the game owns it; `mixer` reaches it).
+struct SoundedGame {
+    SoundedGame() {
+        auto audio = openSilent();
+        if (!audio) return;
+        mixer = audio.get();
+        h.session().useAudio(std::move(audio));
+        h.boot();
+    }
+    ~SoundedGame() { h.world().clear(); }
+    Harness h;
+    tb::MixerAudio* mixer = nullptr;
+};
+
 // Sign changes in one channel of an interleaved stereo buffer.
 int crossings(const std::vector<int16_t>& stereo) {
     int n = 0;
@@ -77,6 +91,29 @@ TEST(PitchedVoice, AVoiceThatDoesNotLoopEndsSoonerWhenFasterAndThenIsSilent) {
     EXPECT_EQ(out[2 * 999], 0);
 }
 
+TEST(PitchedVoice, AtItsOwnPitchTheClipComesOutSampleForSampleAcrossItsEnd) {
+    std::vector<int16_t> clip(300 * 2);
+    for (size_t i = 0; i < clip.size(); ++i) clip[i] = static_cast<int16_t>(i * 7 - 2000);
+    for (const bool loop : {true, false}) {
+        tb::PitchedVoice v;
+        v.samples = clip.data();
+        v.frames = 300;
+        v.loop = loop;
+        std::vector<int16_t> out(256 * 2, -1);
+        std::vector<int16_t> heard;
+        for (int buffer = 0; buffer < 3; ++buffer) {  // buffers that end mid-clip and past it
+            v.render(out.data(), 256);
+            heard.insert(heard.end(), out.begin(), out.end());
+        }
+        for (size_t f = 0; f < 768; ++f) {
+            const int16_t want = loop || f < 300 ? clip[(f % 300) * 2] : int16_t{0};
+            ASSERT_EQ(heard[f * 2], want) << "frame " << f << (loop ? " looping" : " once");
+            ASSERT_EQ(heard[f * 2 + 1], loop || f < 300 ? clip[(f % 300) * 2 + 1] : int16_t{0});
+        }
+        EXPECT_EQ(v.ended.load(), !loop);
+    }
+}
+
 TEST(MixerAudio, OneShotsOverlapAndNeverStopEachOther) {
     auto audio = openSilent();
     ASSERT_TRUE(audio);
@@ -121,12 +158,10 @@ TEST(MixerAudio, AClipThatCannotBeDecodedPlaysNothing) {
 }
 
 TEST(MixerAudio, TheMusicVolumeIsKeptAcrossScreens) {
-    Harness h;
-    auto audio = openSilent();
-    ASSERT_TRUE(audio);
-    tb::MixerAudio& mixer = *audio;
-    h.session().useAudio(std::move(audio));
-    h.boot();
+    SoundedGame game;
+    ASSERT_TRUE(game.mixer);
+    tb::MixerAudio& mixer = *game.mixer;
+    Harness& h = game.h;
     SoundManager& sounds = SoundManager::instance();
     ASSERT_TRUE(sounds.Background->isPlaying());
     sounds.SetBackgroundMusicVolume(0.2f);
@@ -145,7 +180,6 @@ TEST(MixerAudio, TheMusicVolumeIsKeptAcrossScreens) {
             EXPECT_NEAR(mixer.voiceVolume(id), 0.2f, 0.01f);
         }
     EXPECT_EQ(found, 1);
-    h.world().clear();
 }
 
 TEST(MixerAudio, HeldVoicesStartWhenReleasedWithWhatWasSetMeanwhile) {
@@ -163,4 +197,23 @@ TEST(MixerAudio, HeldVoicesStartWhenReleasedWithWhatWasSetMeanwhile) {
     EXPECT_EQ(audio->channelsPlaying(), 1);
     EXPECT_NEAR(audio->voiceVolume(music), 0.3f, 0.01f);
     EXPECT_FALSE(audio->voicePlaying(dropped));
+}
+
+TEST(MixerAudio, AScreenThatGoesTakesItsSilentClipsAlongAndLeavesTheSoundingOnes) {
+    SoundedGame game;
+    ASSERT_TRUE(game.mixer);
+    tb::MixerAudio& mixer = *game.mixer;
+    Harness& h = game.h;
+    mixer.releaseVoices();
+    ASSERT_TRUE(h.attempt("tap John\nwait 2.1\nexpect screen SELECTION").empty());
+    ASSERT_TRUE(waitFor([&] { return mixer.channelsPlaying() == 1; }))
+        << "the character's voice has ended; the music goes on";
+    const size_t before = mixer.clipsLoaded();
+    EXPECT_GE(before, 2u) << "the music and the character's voice";
+    mixer.playOneShot("sound/levelClick.ogg", 1.0f, 1.0f);  // still sounding at the change
+    NavigationManager::instance().SetGameScene(GameScene::LEVEL0);
+    EXPECT_EQ(mixer.clipsLoaded(), 2u) << "the music and the click that still sounds";
+    EXPECT_TRUE(SoundManager::instance().Background->isPlaying());
+    mixer.playOneShot("sound/john.ogg", 1.0f, 1.0f);
+    EXPECT_EQ(mixer.channelsPlaying(), 3) << "a forgotten clip is decoded again when played";
 }

@@ -12,7 +12,9 @@
 #include <fstream>
 #include <thread>
 
+#include "platform/render/CacheWriter.h"
 #include "platform/render/PictureCache.h"
+#include "platform/render/Pictures.h"
 #include "platform/render/Render.h"
 #include "support/Harness.h"
 
@@ -49,9 +51,11 @@ struct GameRun {
         SDL_FreeSurface(surface);
         tb::usePictureCache({});
     }
+    // One frame drawn, and what it rasterised written to the disk (which happens after it).
     const tb::PaintStats& paint() {
         painter->paint(h.world(), tb::Viewport::fit(1024, 768));
         SDL_RenderFlush(renderer);
+        painter->finishCacheWrites();
         return painter->lastStats();
     }
     // The colours drawn (the fourth byte of a surface with no alpha is padding, left as it comes).
@@ -262,6 +266,34 @@ TEST_F(DiskCache, APictureDecodedOnceIsKnownGoodToLaterRuns) {
     tb::usePictureCache({});
 }
 
+TEST_F(DiskCache, WordsDrawnOnceAreReadBackAndTheirFontIsKnownGood) {
+    std::filesystem::create_directories(dir / "fonts");
+    const auto font = dir / "fonts" / "default.ttf";
+    std::filesystem::copy_file(tbtest::assetsDir() / "fonts" / "default.ttf", font);
+    auto words = [&](GameRun& run) {
+        run.h.spawn(R"({"name": "words", "children": [
+            {"name": "title", "pos": [0, 250], "size": [500, 90], "components": [
+                {"type": "Text", "text": "Tumble on", "fontSize": 60, "outline": true,
+                 "color": [200, 40, 40, 255]}]}]})");
+    };
+    std::vector<Uint32> first;
+    {
+        GameRun run(dir.path(), cache);
+        words(run);
+        run.paint();
+        EXPECT_EQ(tb::pictureCache::counters().written, 3) << "two sizes of the picture, the words";
+        first = run.pixels();
+    }
+    GameRun again(dir.path(), cache);
+    words(again);
+    EXPECT_TRUE(tb::pictureCache::knownGood(tb::pictures::fontContentKey(font)))
+        << "the font's check need not draw with it again";
+    again.paint();
+    EXPECT_EQ(tb::pictureCache::counters().hits, 3);
+    EXPECT_EQ(tb::pictureCache::counters().written, 0);
+    EXPECT_TRUE(again.pixels() == first);
+}
+
 TEST_F(DiskCache, TrimmingDropsTheOldestEntriesBeyondTheBudget) {
     std::filesystem::create_directories(cache);
     const auto now = std::filesystem::file_time_type::clock::now();
@@ -281,4 +313,39 @@ TEST_F(DiskCache, TrimmingDropsTheOldestEntriesBeyondTheBudget) {
         EXPECT_EQ(std::filesystem::exists(cache / ("entry" + std::to_string(i) + ".tbpic")), i >= 3)
             << i;
     EXPECT_FALSE(std::filesystem::exists(stale));
+}
+
+TEST(CacheWriter, WritesAfterTheFrameAndNeverReadsPixelsThatWent) {
+    TempDir dir;
+    tb::usePictureCache(dir / "cache");
+    std::vector<Uint32> a(64 * 64, 0xff336699u), b(64 * 64, 0x80ffffffu), last(64 * 64, 7);
+    {
+        tb::CacheWriter writer;
+        for (uint64_t owner = 1; owner <= 20; ++owner)
+            writer.write({1000 + owner,
+                          64,
+                          64,
+                          {(owner == 20 ? last
+                            : owner % 2 ? a
+                                        : b)
+                               .data(),
+                           64 * 4, SDL_PIXELFORMAT_ARGB8888, 64, 64, owner % 2 == 1},
+                          owner});
+        writer.forget(20);  // its pixels go now: it must be written already or never
+        last.clear();
+        last.shrink_to_fit();
+        writer.finish();
+        const int written = tb::pictureCache::counters().written;
+        EXPECT_GE(written, 19);
+        EXPECT_LE(written, 20);
+    }
+    for (uint64_t owner = 1; owner < 20; ++owner) {
+        const auto entry = tb::pictureCache::find(1000 + owner, 64, 64);
+        ASSERT_TRUE(entry) << owner;
+        EXPECT_EQ(entry->opaque, owner % 2 == 1);
+        std::vector<Uint32> back(64 * 64);
+        ASSERT_TRUE(tb::pictureCache::unpack(*entry, back.data(), 64 * 4));
+        EXPECT_EQ(back[100], owner % 2 ? 0xff336699u : 0x80ffffffu) << owner;
+    }
+    tb::usePictureCache({});
 }

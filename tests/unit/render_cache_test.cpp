@@ -185,18 +185,24 @@ TEST_F(Cache, APictureGrownByAScaleTweenIsRasterisedOnceAtTheSizeItReaches) {
 
 // When a screen goes, its large pictures go with it instead of waiting for the memory budget,
 // also one the next screen shows at another size; a small one shared by both stays.
-TEST_F(Cache, AScreenThatWentTakesItsLargePicturesAlong) {
+TEST_F(Cache, AScreenThatWentTakesItsPicturesAndWordsAlong) {
+    std::filesystem::create_directories(dir / "fonts");
+    std::filesystem::copy_file(tbtest::assetsDir() / "fonts" / "default.ttf",
+                               dir / "fonts" / "default.ttf");
     auto& first = h->spawn(R"({"name": "first", "children": [
         {"name": "bg", "size": [1024, 768], "components": [{"type": "Image", "sprite": "art/veil.svg"}]},
         {"name": "big", "size": [600, 450], "components": [{"type": "Image", "sprite": "art/scene.svg"}]},
+        {"name": "button", "size": [90, 60], "components": [{"type": "Image", "sprite": "art/veil.svg"}]},
+        {"name": "title", "pos": [0, 300], "size": [400, 80], "components": [{"type": "Text", "text": "Hello"}]},
         {"name": "icon", "size": [100, 75], "components": [{"type": "Image", "sprite": "art/scene.svg"}]}]})");
-    EXPECT_EQ(paint().textureBytes, (1024u * 768u + 600u * 450u + 100u * 75u) * 4u);
+    EXPECT_GT(paint().textureBytes, (1024u * 768u + 600u * 450u + 90u * 60u + 100u * 75u) * 4u)
+        << "and the title's words";
     first.destroy();
     h->spawn(R"({"name": "second", "children": [
         {"name": "icon", "size": [100, 75], "components": [{"type": "Image", "sprite": "art/scene.svg"}]}]})");
     h->world().step();
     const auto& s = paint();
-    EXPECT_EQ(s.textureBytes, 100u * 75u * 4u);
+    EXPECT_EQ(s.textureBytes, 100u * 75u * 4u) << "the small button and the words went too";
     EXPECT_EQ(s.rasterised, 0);
 }
 

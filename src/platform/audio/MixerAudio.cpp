@@ -16,13 +16,19 @@
 namespace tb {
 namespace {
 
-constexpr int kRate = 44100;
+// Every clip of the game is mono at 22050 Hz (tools/sounds make them so), and the mixer plays them
+// as they are: a clip is kept decoded in the mixer's format, and at 44.1 kHz stereo the music
+// alone took 2.3 MiB instead of 0.6, and mixing it four times the work. A buffer of 512 frames
+// keeps the latency of a tap's sound where it was (23 ms).
+constexpr int kRate = 22050;
+constexpr int kChannels = 1;
+constexpr int kBufferFrames = 512;
 constexpr int kFirstChannels = 16;
 MixerAudio* gCurrent = nullptr;
 
 // Starts SDL's audio on the default driver, or on the silent dummy driver, which plays in real
 // time into nothing: the mixer then behaves exactly as with a device, and no device is opened.
-bool openMixer(bool silent, std::string& error, int bufferFrames = 1024) {
+bool openMixer(bool silent, std::string& error, int bufferFrames = kBufferFrames) {
     shutDownSdlAtExit();
     if (silent) {
         // Above SDL_AUDIODRIVER too: whatever it names (a sound server that is not running, a
@@ -38,7 +44,7 @@ bool openMixer(bool silent, std::string& error, int bufferFrames = 1024) {
         error = std::string("cannot start audio: ") + SDL_GetError();
         return false;
     }
-    if (Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, bufferFrames) != 0) {
+    if (Mix_OpenAudio(kRate, AUDIO_S16SYS, kChannels, bufferFrames) != 0) {
         error = std::string("cannot open the audio device: ") + Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
@@ -84,7 +90,7 @@ class CheckMixer {
     // Opens it unless a playing mixer is open; false with the reason when it cannot be.
     bool open(std::string& error) {
         if (!open_ && error_.empty()) {
-            constexpr int kShortBuffer = 64;  // frames: 1.5 ms at 44.1 kHz
+            constexpr int kShortBuffer = 64;  // frames: 2.9 ms at 22.05 kHz
             open_ = openMixer(true, error_, kShortBuffer);
             if (open_) {
                 device_ = mixerDevice();
@@ -132,6 +138,28 @@ std::filesystem::path inside(const std::filesystem::path& assets, const std::str
 void PitchedVoice::render(int16_t* out, size_t count) {
     const float p = std::clamp(pitch.load(std::memory_order_relaxed), 0.05f, 8.0f);
     const size_t ch = static_cast<size_t>(channels);
+    // At its own pitch, from a whole frame, the clip is copied as it is: the music plays all the
+    // time, and interpolating it sample by sample between equal neighbours was most of what the
+    // mixer's thread did on a still screen.
+    if (p == 1.0f && frames > 0 && position == std::floor(position)) {
+        size_t done = 0;
+        while (done < count && !ended.load(std::memory_order_relaxed)) {
+            if (position >= static_cast<double>(frames)) {
+                if (!loop) {
+                    ended.store(true, std::memory_order_relaxed);
+                    break;
+                }
+                position = std::fmod(position, static_cast<double>(frames));
+            }
+            const size_t at = static_cast<size_t>(position);
+            const size_t n = std::min(count - done, frames - at);
+            std::memcpy(out + done * ch, samples + at * ch, n * ch * sizeof(int16_t));
+            done += n;
+            position += static_cast<double>(n);
+        }
+        std::fill(out + done * ch, out + count * ch, int16_t{0});
+        return;
+    }
     for (size_t i = 0; i < count; ++i) {
         int16_t* frame = out + i * ch;
         if (frames == 0 || ended.load(std::memory_order_relaxed)) {
@@ -289,7 +317,7 @@ void MixerAudio::begin(Voice& v) {
         v.finished = true;
         return;
     }
-    int frequency = kRate, channels = 2;
+    int frequency = kRate, channels = kChannels;
     Uint16 format = AUDIO_S16SYS;
     Mix_QuerySpec(&frequency, &format, &channels);
     v.channel = freeChannel();
@@ -346,6 +374,26 @@ void MixerAudio::stopVoice(int voice) {
     if (it == voices_.end()) return;
     if (!it->second.finished && !it->second.held) Mix_HaltChannel(it->second.channel);
     voices_.erase(it);  // the effect is gone with the halt, so its state may go too
+}
+
+void MixerAudio::forgetIdleClips() {
+    reap();
+    std::vector<Mix_Chunk*> sounding;
+    for (const auto& [id, v] : voices_)
+        if (!v.finished) sounding.push_back(clips_.count(v.clip) ? clips_[v.clip] : nullptr);
+    for (int c = 0; c < Mix_AllocateChannels(-1); ++c)
+        if (Mix_Playing(c)) sounding.push_back(Mix_GetChunk(c));
+    for (auto it = clips_.begin(); it != clips_.end();) {
+        Mix_Chunk* chunk = it->second;
+        const bool keep =
+            chunk && std::find(sounding.begin(), sounding.end(), chunk) != sounding.end();
+        if (keep) {
+            ++it;
+            continue;
+        }
+        if (chunk) Mix_FreeChunk(chunk);
+        it = clips_.erase(it);  // a clip that could not be decoded is tried again next time
+    }
 }
 
 bool MixerAudio::voicePlaying(int voice) const {

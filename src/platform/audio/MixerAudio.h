@@ -1,5 +1,6 @@
 #pragma once
-// Sound on SDL_mixer for the window mode. Clips are decoded once and kept. A one-shot takes a
+// Sound on SDL_mixer for the window mode. Clips are decoded when first played and kept until a
+// screen goes while they are silent. A one-shot takes a
 // free mixer channel (more are made when all are busy), so cues overlap and never cut each other
 // off. Voices (music, the water sound) loop or play once with a volume and a pitch that can
 // change while they play: the voice's channel runs a mixer effect that reads the clip at the
@@ -52,6 +53,7 @@ class MixerAudio : public AudioBackend {
     void setVoicePitch(int voice, float pitch) override;
     void stopVoice(int voice) override;
     bool voicePlaying(int voice) const override;
+    void forgetIdleClips() override;
 
     // The clip decoded, loaded on first use (nullptr when it cannot be decoded; no retry).
     Mix_Chunk* clip(const std::string& relativePath);

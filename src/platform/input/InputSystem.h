@@ -102,9 +102,11 @@ class RealTimeStepper {
 };
 
 // The window mode's loop: the fixed 60 Hz clock is stepped from real time and the frame drawn
-// once after each batch of steps, at the display's pace, until the window is closed (or, for
-// measured runs, `quitAfter` seconds after `started`). Returns the program's exit code.
-// With `stats`, each presented frame's work (steps and drawing) and the first frame are timed.
+// after each batch of steps, only when it looks different from what the window shows; between
+// steps the loop sleeps until the next one is due or an event comes. It runs until the window is
+// closed (or, for measured runs, `quitAfter` seconds after `started`) and returns the program's
+// exit code. With `stats`, each presented frame's work (steps and drawing) and the first frame
+// are timed.
 int runWindowLoop(World& world, Window& window, std::chrono::steady_clock::time_point started,
                   std::optional<double> quitAfter, FrameStats* stats = nullptr);
 

@@ -1,6 +1,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/Stats.h"
 #include "platform/StopSignals.h"
@@ -22,6 +23,9 @@ bool pumpWindowEvents(World& world, Window& window, PrimaryPointer& pointer) {
         SDL_GetWindowSize(window.sdlWindow(), &w, &h);
         return window.windowToCanvas(f.x * static_cast<float>(w), f.y * static_cast<float>(h));
     };
+    auto redraw = [&] {
+        if (auto* screen = world.system<RenderSystem>()) screen->redraw();
+    };
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
@@ -34,7 +38,9 @@ bool pumpWindowEvents(World& world, Window& window, PrimaryPointer& pointer) {
                         open = false;
                         break;
                     // SDL may have given the window a new surface, whether or not its size
-                    // changed (going full screen sends SIZE_CHANGED with the same size).
+                    // changed (going full screen sends SIZE_CHANGED with the same size), and
+                    // what the window shows may be gone or stale: the frame is drawn again, even
+                    // when nothing in the game moved.
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                     case SDL_WINDOWEVENT_RESIZED:
                     case SDL_WINDOWEVENT_SHOWN:
@@ -43,6 +49,7 @@ bool pumpWindowEvents(World& world, Window& window, PrimaryPointer& pointer) {
                     case SDL_WINDOWEVENT_RESTORED:
                     case SDL_WINDOWEVENT_DISPLAY_CHANGED:
                         window.surfaceMayHaveChanged();
+                        redraw();
                         break;
                     default:
                         break;
@@ -50,6 +57,7 @@ bool pumpWindowEvents(World& world, Window& window, PrimaryPointer& pointer) {
                 break;
             case SDL_DISPLAYEVENT:
                 window.surfaceMayHaveChanged();
+                redraw();
                 break;
             case SDL_RENDER_TARGETS_RESET:
             case SDL_RENDER_DEVICE_RESET:
@@ -136,22 +144,25 @@ int runWindowLoop(World& world, Window& window, std::chrono::steady_clock::time_
     window.applyPendingMode();
 
     const Seconds step(kFrameSeconds);
-    const Seconds period(1.0 / std::max(1, window.refreshRate()));
     RealTimeStepper stepper(Clock::now());
-    while (pumpWindowEvents(world, window, pointer)) {
+    // The events are read when the wait saw some: a wait that ran out had just read the window's
+    // queue and found it empty, and reading it again every step costs a still screen its calm.
+    for (bool events = true;;) {
+        if (events && !pumpWindowEvents(world, window, pointer)) break;
         if (const int signal = stopSignal()) return stoppedStatus(signal);
         const auto frameStart = Clock::now();
         if (quitAfter && Seconds(frameStart - started).count() > *quitAfter) break;
         const int steps = stepper.stepsDue(frameStart);
         for (int i = 0; i < steps; ++i) world.step();
-        if (screen->framePending()) {
-            screen->present(world);
-            if (stats) stats->frame(Clock::now() - frameStart);
-        }
-        // Without vsync nothing holds the loop to the display: wait out the rest of the period.
-        const Seconds spent = Clock::now() - frameStart;
-        const Seconds wait = steps == 0 ? step - Seconds(stepper.behind()) : period - spent;
-        if (wait.count() > 0.001) SDL_Delay(static_cast<Uint32>(wait.count() * 1000));
+        // Drawn only when it looks different from what the window shows (or the window lost it).
+        if (screen->present(world) && stats) stats->frame(Clock::now() - frameStart);
+        // Asleep until the next step is due or the player does something: a still screen costs
+        // a wake-up per step, not a frame. Rounded up, so the loop never wakes just before the
+        // step and spins until it is due.
+        const Seconds untilStep =
+            step - Seconds(stepper.behind()) - Seconds(Clock::now() - frameStart);
+        const double ms = std::ceil(untilStep.count() * 1000);
+        events = ms <= 0 || SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min(ms, 1000.0)));
     }
     return 0;
 }

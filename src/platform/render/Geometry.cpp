@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <typeinfo>
 
 #include "platform/GameObject.h"
 #include "platform/Ui.h"
@@ -71,17 +72,24 @@ void place(Drawable& out, const Affine& m, Vec2 rect) {
     out.centre = {kCanvasWidth / 2 + m.tx, kCanvasHeight / 2 - m.ty};
 }
 
-void collect(const GameObject& o, const Affine& parent, int layer, std::vector<Drawable>& out) {
+void collect(const GameObject& o, const Affine& parent, int layer, std::vector<Drawable>& out,
+             bool& layered) {
     if (!o.activeSelf() || o.destroyPending()) return;
     const Affine m = parent.then(localAffine(o.transform()));
-    if (const auto* canvas = o.findComponent<Canvas>(); canvas && canvas->sortOrder != 0)
+    if (const auto* canvas = o.findComponent<Canvas>(); canvas && canvas->sortOrder != 0) {
         layer = canvas->sortOrder;
+        layered = true;
+    }
     for (const auto& c : o.components()) {
         if (!c->enabled()) continue;
         Drawable d;
-        if (const auto* image = dynamic_cast<const Image*>(c.get())) {
-            d.image = image;
-        } else if (const auto* text = dynamic_cast<const Text*>(c.get())) {
+        // Asked of every component of every object, every frame the window looks for a change:
+        // the exact type is a cheaper question than a cast (nothing derives from either).
+        const std::type_info& type = typeid(*c);
+        if (type == typeid(Image)) {
+            d.image = static_cast<const Image*>(c.get());
+        } else if (type == typeid(Text)) {
+            const auto* text = static_cast<const Text*>(c.get());
             if (text->text.empty()) continue;
             d.text = text;
         } else {
@@ -92,7 +100,7 @@ void collect(const GameObject& o, const Affine& parent, int layer, std::vector<D
         place(d, m, o.transform().size);
         out.push_back(d);
     }
-    for (const auto& child : o.children()) collect(*child, m, layer, out);
+    for (const auto& child : o.children()) collect(*child, m, layer, out, layered);
 }
 
 }  // namespace
@@ -127,11 +135,18 @@ bool Drawable::contains(Vec2 p) const {
     return std::abs(lx) <= size.x / 2 && std::abs(ly) <= size.y / 2 && size.x > 0 && size.y > 0;
 }
 
+void collectDrawables(const World& world, std::vector<Drawable>& out) {
+    out.clear();
+    bool layered = false;
+    for (const auto& root : world.roots()) collect(*root, Affine{}, 0, out, layered);
+    if (layered)
+        std::stable_sort(out.begin(), out.end(),
+                         [](const Drawable& a, const Drawable& b) { return a.layer < b.layer; });
+}
+
 std::vector<Drawable> collectDrawables(const World& world) {
     std::vector<Drawable> out;
-    for (const auto& root : world.roots()) collect(*root, Affine{}, 0, out);
-    std::stable_sort(out.begin(), out.end(),
-                     [](const Drawable& a, const Drawable& b) { return a.layer < b.layer; });
+    collectDrawables(world, out);
     return out;
 }
 

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -19,6 +20,7 @@
 #include "platform/Trace.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
+#include "platform/render/CacheWriter.h"
 #include "platform/render/Pictures.h"
 #include "platform/render/Render.h"
 #include "platform/tween/Tween.h"
@@ -30,9 +32,10 @@ namespace {
 constexpr size_t kTextureBudget = 24u << 20;
 // A texture not drawn for this many frames is dropped even under the budget.
 constexpr int64_t kForgetAfterFrames = 600;
-// When a screen goes, textures at least this large that no remaining object shows are dropped at
-// once (its backgrounds); smaller ones, such as a particle's, wait for the age rule above.
-constexpr size_t kDropWithScreenBytes = 128u << 10;
+// A texture this large that a frame did not draw is dropped at once: every level's full-screen
+// cover, hidden after its opening, held 3 MiB for as long as the level lasted. Should it show
+// again, the disk cache has it.
+constexpr size_t kLargeTextureBytes = 512u << 10;
 // A picture in motion whose nearest held size is smaller than this share of the wanted one is
 // rasterised again (larger, ahead of a growth) rather than stretched up blurred.
 constexpr float kStretchLimit = 0.9f;
@@ -40,13 +43,49 @@ constexpr float kStretchLimit = 0.9f;
 struct Texture {
     SDL_Texture* texture = nullptr;
     std::string sprite;  // the picture's path; empty for texts
+    std::string words;   // a text's words
     int width = 0, height = 0;
     size_t bytes = 0;
     int64_t lastUsed = 0;
+    uint64_t serial = 0;  // a new number for every texture made, so a frame can tell it apart
     Color mod{255, 255, 255, 255};
     bool opaque = false;   // every pixel opaque: copied without blending unless faded
     bool blending = true;  // the blend mode set on it now
 };
+
+// Where one image or text landed on the output and what it put there. Two frames whose items
+// land alike, in the same order, draw the same pixels; where they differ is all that needs
+// drawing again.
+struct Placed {
+    const void* id = nullptr;  // the Image or Text
+    SDL_Rect bounds{};         // every output pixel it may touch (empty: it draws nothing)
+    // Stretched or turned: drawn whole, never cut at the edge of a changed area, where the
+    // renderer would sample the picture a little differently from a whole copy.
+    bool whole = false;
+    uint64_t texture = 0;              // the texture's serial; 0 for a plain colour
+    Color color;                       // the fill, or the texture's tint
+    float x = 0, y = 0, w = 0, h = 0;  // the copy's or fill's rectangle, output pixels
+    float angle = 0;
+    uint8_t flip = 0;  // SDL_RendererFlip, for turned copies
+    // The same thing drawn the same way at the same place (the bounds follow from the rest).
+    bool operator==(const Placed& o) const {
+        return id == o.id && whole == o.whole && texture == o.texture && color == o.color &&
+               x == o.x && y == o.y && w == o.w && h == o.h && angle == o.angle && flip == o.flip;
+    }
+};
+
+// Whether two rectangles share a pixel.
+bool overlaps(const SDL_Rect& a, const SDL_Rect& b) {
+    return SDL_HasIntersection(&a, &b) == SDL_TRUE;
+}
+
+SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
+    if (SDL_RectEmpty(&a)) return b;
+    if (SDL_RectEmpty(&b)) return a;
+    SDL_Rect r;
+    SDL_UnionRect(&a, &b, &r);
+    return r;
+}
 
 void flipSurface(SDL_Surface* s, bool flipX, bool flipY) {
     if (!s || (!flipX && !flipY) || s->format->BytesPerPixel != 4) return;
@@ -140,6 +179,14 @@ struct Painter::Impl {
     std::vector<Ref<GameObject>> roots;  // last frame's roots: one gone means a screen went
     std::map<std::pair<std::string, int>, TTF_Font*> fonts;
     PaintStats* stats = nullptr;
+    uint64_t serials = 0;
+    // Where everything landed in the last frame drawn, for drawing only what changed since.
+    std::vector<Placed> shown;
+    Viewport shownViewport;
+    bool painted = false;
+    std::unordered_map<std::string, const pictures::Source*> sources;
+    uint64_t sourcesGeneration = 0;
+    CacheWriter writer;
     Uint32 opaqueFormat = SDL_PIXELFORMAT_ARGB8888;
     bool software = false;  // SDL's software renderer
 
@@ -156,15 +203,24 @@ struct Painter::Impl {
     }
 
     ~Impl() {
+        writer.finish();  // what the frames drawn so far rasterised reaches the disk
         drop();
         for (auto& [key, font] : fonts) TTF_CloseFont(font);
     }
 
     void drop() {
-        for (auto& [key, t] : textures) SDL_DestroyTexture(t.texture);
+        painted = false;  // the output may have lost what was drawn with them, too
+        for (auto& [key, t] : textures) destroy(t);
         textures.clear();
         sizesOf.clear();
         motion.clear();
+    }
+
+    // A texture goes; the cache writer first lets go of its pixels.
+    void destroy(Texture& t) {
+        writer.forget(t.serial);
+        SDL_DestroyTexture(t.texture);
+        t.texture = nullptr;
     }
 
     // A texture of the pixels in `format`. The software renderer's textures are plain memory,
@@ -173,7 +229,11 @@ struct Painter::Impl {
     SDL_Texture* makeTexture(SDL_Surface* surface, Uint32 format) {
         const int w = surface->w, h = surface->h;
         if (surface->format->format == format) {
-            SDL_Texture* tex = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STATIC, w, h);
+            // The software renderer's streaming textures are the same memory as its static ones,
+            // and their pixels can be read back for the disk cache.
+            SDL_Texture* tex = SDL_CreateTexture(
+                renderer, format, software ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
+                w, h);
             if (tex && SDL_UpdateTexture(tex, nullptr, surface->pixels, surface->pitch) != 0) {
                 SDL_DestroyTexture(tex);
                 tex = nullptr;
@@ -251,8 +311,7 @@ struct Painter::Impl {
         // smooths at several times the cost (4 ms a frame for ten turning sprites). Bitmaps,
         // which are stretched at rest, keep the smooth filter.
         if (software && !bitmap) SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
-        if (auto old = textures.find(key); old != textures.end())
-            SDL_DestroyTexture(old->second.texture);
+        if (auto old = textures.find(key); old != textures.end()) destroy(old->second);
         Texture t;
         t.sprite = sprite;
         t.opaque = opaque;
@@ -262,6 +321,7 @@ struct Painter::Impl {
         t.height = height;
         t.bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
         t.lastUsed = frame;
+        t.serial = ++serials;
         auto [it, inserted] = textures.insert_or_assign(key, t);
         if (inserted && !family.empty()) sizesOf[family].push_back(key);
         return &it->second;
@@ -303,10 +363,11 @@ struct Painter::Impl {
             if (t.lastUsed < frame) candidates.emplace_back(t.lastUsed, key);
         std::sort(candidates.begin(), candidates.end());
         for (auto& [used, key] : candidates) {
-            if (total <= kTextureBudget && frame - used < kForgetAfterFrames) continue;
+            const bool large = textures.find(key)->second.bytes >= kLargeTextureBytes;
+            if (!large && total <= kTextureBudget && frame - used < kForgetAfterFrames) continue;
             auto it = textures.find(key);
             total -= it->second.bytes;
-            SDL_DestroyTexture(it->second.texture);
+            destroy(it->second);
             textures.erase(it);
         }
         forgetSizesNotHeld();
@@ -315,21 +376,26 @@ struct Painter::Impl {
         stats->textureBytes = total;
     }
 
-    // After a screen went: its large textures that no remaining object shows are freed now, not
-    // when the budget or the age rule gets to them, and before the next screen's are made.
+    // After a screen went: its textures that no remaining object shows (its pictures and its
+    // words) are freed now, not when the budget or the age rule gets to them, and before the next
+    // screen's are made. A screen's small pictures add up: the selection's buttons alone left a
+    // megabyte behind in every level.
     void dropTexturesOfGoneObjects(const World& world) {
-        std::unordered_set<std::string> shown;
+        std::unordered_set<std::string> shown, words;
         world.forEachObject([&](GameObject& o) {
             if (o.destroyPending()) return;
-            for (const auto& c : o.components())
+            for (const auto& c : o.components()) {
                 if (const auto* image = dynamic_cast<const Image*>(c.get());
                     image && !image->sprite.empty())
                     shown.insert(image->sprite);
+                if (const auto* text = dynamic_cast<const Text*>(c.get())) words.insert(text->text);
+            }
         });
         for (auto it = textures.begin(); it != textures.end();) {
             const Texture& t = it->second;
-            if (!t.sprite.empty() && t.bytes >= kDropWithScreenBytes && !shown.count(t.sprite)) {
-                SDL_DestroyTexture(t.texture);
+            const bool gone = t.sprite.empty() ? !words.count(t.words) : !shown.count(t.sprite);
+            if (gone) {
+                destroy(it->second);
                 it = textures.erase(it);
             } else {
                 ++it;
@@ -392,6 +458,25 @@ struct Painter::Impl {
         }
         key.append("|").append(text.text);
         if (Texture* t = find(key)) return t;
+        // Words drawn before are read back from the picture cache, like pictures: a start with a
+        // warm cache never wakes the font library, whose code alone is over a megabyte resident.
+        uint64_t kept = 0;
+        if (pictureCache::enabled()) {
+            try {
+                if (const uint64_t font = pictures::fontContentKey(assets.resolve(text.font)))
+                    kept = pictureCache::contentKey(key) ^ font;
+            } catch (const LoadError&) {
+                // the font's path leaves the assets folder: font() says so below
+            }
+        }
+        if (kept) {
+            pictures::Raster raster;
+            if ((raster.kept = pictureCache::findWords(kept)))
+                if (Texture* t = storeKept(key, "", "", raster)) {
+                    t->words = text.text;
+                    return t;
+                }
+        }
         TTF_Font* f = font(text.font, px);
         if (!f) return nullptr;
         auto render = [&](SDL_Color c) {
@@ -426,9 +511,40 @@ struct Painter::Impl {
                                  text.font + "\" (" + SDL_GetError() + ")");
             return nullptr;
         }
+        if (kept) pictureCache::storeWords(kept, surface);
         Texture* t = store(key, "", "", surface, false);
         SDL_FreeSurface(surface);
+        if (t) t->words = text.text;
         return t;
+    }
+
+    // The decoded picture of a sprite path, looked up once per screen: asking the file system
+    // whether the file changed, for every picture in every frame drawn, cost a moving hint
+    // more than drawing it. A file edited while the game runs shows from the next screen on.
+    const pictures::Source* source(const std::string& sprite) {
+        if (sourcesGeneration != pictures::generation()) {
+            sources.clear();
+            sourcesGeneration = pictures::generation();
+        }
+        if (auto it = sources.find(sprite); it != sources.end()) return it->second;
+        const pictures::Source* src = pictures::loadBuiltin(sprite);
+        if (!src) {
+            try {
+                src = &pictures::loadFile(assets.resolve(sprite));
+            } catch (const LoadError& e) {
+                // A sprite path that leaves the assets folder draws nothing.
+                log::warningOnce(std::string("cannot draw a picture: ") + e.what());
+            }
+        }
+        // loadFile may have replaced an older decoding of another picture's file: only what
+        // is asked from now on counts.
+        if (sourcesGeneration != pictures::generation()) {
+            sources.clear();
+            sourcesGeneration = pictures::generation();
+        }
+        // One that cannot be drawn is asked again (its file may appear) and warns once.
+        if (src && src->error.empty()) sources.emplace(sprite, src);
+        return src;
     }
 
     // One image draw, planned in the first pass.
@@ -437,25 +553,20 @@ struct Painter::Impl {
         const pictures::Source* source = nullptr;
         Texture* texture = nullptr;
         std::string key, family;
+        Color tint;              // what the texture is tinted with when copied
         int w = 0, h = 0;        // wanted pixel size
         int askW = 0, askH = 0;  // what to ask the rasteriser for
+        int cacheW = 0, cacheH = 0;  // what the disk cache keeps the picture under
         bool rasterise = false;
+        bool writeLater = false;  // fresh: the cache writer keeps it on disk from its texture
         pictures::Raster raster;
     };
 
     void plan(Job& j, const Viewport& v, bool exact) {
         const Drawable& d = *j.d;
         const Image& img = *d.image;
-        const pictures::Source* src = pictures::loadBuiltin(img.sprite);
-        if (!src) {
-            try {
-                src = &pictures::loadFile(assets.resolve(img.sprite));
-            } catch (const LoadError& e) {
-                // A sprite path that leaves the assets folder draws nothing.
-                log::warningOnce(std::string("cannot draw a picture: ") + e.what());
-                return;
-            }
-        }
+        const pictures::Source* src = source(img.sprite);
+        if (!src) return;
         if (!src->error.empty()) {
             log::warningOnce(src->error);
             return;
@@ -506,6 +617,7 @@ struct Painter::Impl {
                 img.preserveAspect ? wideEnough || tallEnough : wideEnough && tallEnough;
             if (near && (!growing || bigEnough)) {
                 j.texture = near;  // still changing size: stretch what we have
+                stats->approximate = true;
                 return;
             }
             if (growing) {
@@ -522,51 +634,104 @@ struct Painter::Impl {
 
     void rasteriseAll(std::vector<Job*>& jobs) {
         const int cores = pictures::workerThreads();
-        auto work = [](Job& j, int threads) {
-            j.raster = pictures::rasteriseCached(*j.source, j.askW, j.askH, threads);
+        // The software renderer's textures are plain memory: a fresh picture is written into the
+        // disk cache from its texture, by the cache writer, after the frame.
+        const bool later = software && pictureCache::enabled();
+        auto work = [later](Job& j, int threads) {
+            const pictures::Source& src = *j.source;
+            j.cacheW = j.askW;
+            j.cacheH = j.askH;
+            j.raster = pictures::rasteriseCached(src, j.askW, j.askH, threads, !later);
+            bool onDisk = !later;  // the raster in hand is in the disk cache already
             if (!j.raster.empty() && !j.d->image->preserveAspect &&
                 (j.raster.width() < j.askW - 1 || j.raster.height() < j.askH - 1)) {
                 // The picture's own proportions differ from its rectangle: rasterise it large
                 // enough to cover the rectangle and let the copy shrink the other side. Where
                 // that would be beyond the largest raster, the fitted one is stretched instead.
+                // (The first try is kept on disk too: it is what the next run asks for first.)
+                if (later && j.raster.surface) {
+                    pictureCache::store(src.contentKey, j.askW, j.askH, j.raster.surface, threads);
+                    onDisk = true;
+                }
                 const bool wider = j.raster.width() >= j.askW - 1;
-                pictures::Raster cover = pictures::rasteriseCached(*j.source, wider ? 0 : j.askW,
-                                                                   wider ? j.askH : 0, threads);
-                if (!cover.empty()) j.raster = std::move(cover);
+                const int coverW = wider ? 0 : j.askW, coverH = wider ? j.askH : 0;
+                pictures::Raster cover =
+                    pictures::rasteriseCached(src, coverW, coverH, threads, !later);
+                if (!cover.empty()) {
+                    j.raster = std::move(cover);
+                    j.cacheW = coverW;
+                    j.cacheH = coverH;
+                    onDisk = !later;
+                }
             }
+            j.writeLater = j.raster.surface && !onDisk;
             const Drawable& d = *j.d;
-            if (!d.rotated() && (d.flipX || d.flipY))
+            if (!d.rotated() && (d.flipX || d.flipY)) {
+                // The disk keeps the picture the right way round.
+                if (j.writeLater)
+                    pictureCache::store(src.contentKey, j.cacheW, j.cacheH, j.raster.surface,
+                                        threads);
+                j.writeLater = false;
                 flipSurface(j.raster.toSurface(threads), d.flipX, d.flipY);
+            }
         };
-        // Large pictures (backgrounds) are cut into bands over every core, one after the other;
-        // the many small ones share the cores a picture each.
-        std::vector<Job*> small;
-        auto large = [](const Job& j) { return static_cast<long>(j.askW) * j.askH >= 512L * 384L; };
-        for (Job* j : jobs) {
-            if (large(*j))
-                work(*j, cores);
-            else
-                small.push_back(j);
-        }
-        pictures::parallelFor(small.size(), small.size() < 3 ? 1 : cores,
-                              [&](size_t i) { work(*small[i], 1); });
-        for (Job* j : jobs) {
+        // A picture's texture is made as soon as it is rasterised, and its pixels let go: the
+        // pictures of a screen are never all held twice.
+        auto finish = [&](Job* j, int threads) {
             bool fromDisk = j->raster.kept.has_value();
             if (fromDisk &&
                 !(j->texture = storeKept(j->key, j->family, j->d->image->sprite, j->raster))) {
                 // The kept pixels were damaged (and are gone from the disk now): rasterise anew.
                 fromDisk = false;
-                work(*j, large(*j) ? cores : 1);
+                work(*j, threads);
             }
-            if (SDL_Surface* s = j->raster.surface; s && !j->texture)
+            if (SDL_Surface* s = j->raster.surface; s && !j->texture) {
                 j->texture = store(j->key, j->family, j->d->image->sprite, s, pictures::opaque(s));
+                if (j->writeLater) writeLater(*j, s);
+            }
             // Said once per picture, not per size: a growing picture asks for a new size every
             // frame.
             if (!j->texture)
                 log::warningOnce("cannot rasterise the picture \"" + j->d->image->sprite + "\"");
             j->raster = {};
             ++(fromDisk ? stats->fromDisk : stats->rasterised);
+        };
+        // Large pictures (backgrounds) are cut into bands over every core, one after the other;
+        // the many small ones share the cores a picture each.
+        std::vector<Job*> small;
+        auto large = [](const Job& j) { return static_cast<long>(j.askW) * j.askH >= 512L * 384L; };
+        for (Job* j : jobs) {
+            if (large(*j)) {
+                work(*j, cores);
+                finish(j, cores);
+            } else {
+                small.push_back(j);
+            }
         }
+        pictures::parallelFor(small.size(), small.size() < 3 ? 1 : cores,
+                              [&](size_t i) { work(*small[i], 1); });
+        for (Job* j : small) finish(j, 1);
+    }
+
+    // Queues the disk cache's copy of a fresh picture, read from its texture's own pixels (or,
+    // where those cannot be read, written now from the surface it was made from).
+    void writeLater(const Job& j, SDL_Surface* made) {
+        Texture& t = *j.texture;
+        void* pixels = nullptr;
+        int pitch = 0;
+        Uint32 format = 0;
+        SDL_QueryTexture(t.texture, &format, nullptr, nullptr, nullptr);
+        if (SDL_BYTESPERPIXEL(format) == 4 &&
+            SDL_LockTexture(t.texture, nullptr, &pixels, &pitch) == 0) {
+            SDL_UnlockTexture(t.texture);  // the software renderer's pixels stay where they are
+            writer.write({j.source->contentKey,
+                          j.cacheW,
+                          j.cacheH,
+                          {pixels, pitch, format, t.width, t.height, t.opaque},
+                          t.serial});
+            return;
+        }
+        pictureCache::store(j.source->contentKey, j.cacheW, j.cacheH, made);
     }
 
     void applyMod(Texture& t, Color c) {
@@ -582,66 +747,119 @@ struct Painter::Impl {
         t.mod = c;
     }
 
-    void copy(Texture& t, const Drawable& d, const Viewport& v, Color color, bool fitInside,
-              bool naturalSize) {
+    // Where a job lands on the output and what it puts there.
+    Placed place(const Job& j, const Viewport& v) const {
+        const Drawable& d = *j.d;
+        Placed p;
+        p.id = d.image ? static_cast<const void*>(d.image) : static_cast<const void*>(d.text);
         const Vec2 centre = v.toOutput(d.centre);
         float w = d.size.x * v.scale, h = d.size.y * v.scale;
-        if (naturalSize) {
-            w = static_cast<float>(t.width);
-            h = static_cast<float>(t.height);
-        } else if (fitInside && t.width > 0 && t.height > 0) {
-            const float k = std::min(w / t.width, h / t.height);
-            w = t.width * k;
-            h = t.height * k;
-        }
-        applyMod(t, color);
-        const bool modulated = !(color == Color{255, 255, 255, 255});
-        ++stats->drawn;
-        if (modulated) ++stats->modulated;
-        if (!d.rotated()) {
+        if (d.image && d.image->sprite.empty()) {
+            p.color = d.image->color;
+        } else if (j.texture) {
+            const Texture& t = *j.texture;
+            p.texture = t.serial;
+            p.color = j.tint;
+            if (d.text) {
+                // Words are drawn at the size they were rendered, never stretched or mirrored.
+                w = static_cast<float>(t.width);
+                h = static_cast<float>(t.height);
+            } else {
+                if (d.image->preserveAspect && t.width > 0 && t.height > 0) {
+                    const float k = std::min(w / t.width, h / t.height);
+                    w = t.width * k;
+                    h = t.height * k;
+                }
+                p.flip = static_cast<uint8_t>((d.flipX ? SDL_FLIP_HORIZONTAL : 0) |
+                                              (d.flipY ? SDL_FLIP_VERTICAL : 0));
+            }
             // Whole pixels at the texture's own size take the renderer's plain copy.
-            const int iw =
-                std::abs(w - t.width) < 1.0f ? t.width : static_cast<int>(std::lround(w));
-            const int ih =
-                std::abs(h - t.height) < 1.0f ? t.height : static_cast<int>(std::lround(h));
-            SDL_Rect dst{static_cast<int>(std::lround(centre.x - iw / 2.0f)),
-                         static_cast<int>(std::lround(centre.y - ih / 2.0f)), iw, ih};
-            SDL_RenderCopy(renderer, t.texture, nullptr, &dst);
+            if (std::abs(w - t.width) < 1.0f) w = static_cast<float>(t.width);
+            if (std::abs(h - t.height) < 1.0f) h = static_cast<float>(t.height);
+        } else {
+            return p;  // a picture that cannot be drawn: nothing lands anywhere
+        }
+        const bool picture = p.texture != 0;
+        if (!d.rotated()) {
+            SDL_Rect r;
+            if (picture) {
+                const int iw = static_cast<int>(std::lround(w)),
+                          ih = static_cast<int>(std::lround(h));
+                r = {static_cast<int>(std::lround(centre.x - iw / 2.0f)),
+                     static_cast<int>(std::lround(centre.y - ih / 2.0f)), iw, ih};
+                p.whole = iw != j.texture->width || ih != j.texture->height;
+            } else {
+                const int x0 = static_cast<int>(std::lround(centre.x - w / 2));
+                const int y0 = static_cast<int>(std::lround(centre.y - h / 2));
+                r = {x0, y0, static_cast<int>(std::lround(centre.x + w / 2)) - x0,
+                     static_cast<int>(std::lround(centre.y + h / 2)) - y0};
+            }
+            p.x = static_cast<float>(r.x);
+            p.y = static_cast<float>(r.y);
+            p.w = static_cast<float>(r.w);
+            p.h = static_cast<float>(r.h);
+            p.bounds = r;
+            return p;
+        }
+        p.angle = d.angle;
+        p.whole = true;
+        p.x = centre.x - w / 2;
+        p.y = centre.y - h / 2;
+        p.w = w;
+        p.h = h;
+        // The turned rectangle's box, with room for the rasteriser's rounding at its edges.
+        const float rad = d.angle * 3.14159265f / 180.0f;
+        const float ex = (std::abs(std::cos(rad)) * w + std::abs(std::sin(rad)) * h) / 2;
+        const float ey = (std::abs(std::sin(rad)) * w + std::abs(std::cos(rad)) * h) / 2;
+        constexpr float kMargin = 3;
+        const int x0 = static_cast<int>(std::floor(centre.x - ex - kMargin));
+        const int y0 = static_cast<int>(std::floor(centre.y - ey - kMargin));
+        p.bounds = {x0, y0, static_cast<int>(std::ceil(centre.x + ex + kMargin)) - x0,
+                    static_cast<int>(std::ceil(centre.y + ey + kMargin)) - y0};
+        return p;
+    }
+
+    void draw(const Job& j, const Placed& p) {
+        if (SDL_RectEmpty(&p.bounds)) return;
+        ++stats->drawn;
+        if (!j.texture) {
+            fill(p);
+            return;
+        }
+        Texture& t = *j.texture;
+        applyMod(t, p.color);
+        if (!(p.color == Color{255, 255, 255, 255})) ++stats->modulated;
+        if (p.angle == 0) {
+            SDL_RenderCopy(renderer, t.texture, nullptr, &p.bounds);
             return;
         }
         ++stats->rotated;
-        SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
-        int flip = SDL_FLIP_NONE;
-        if (d.flipX) flip |= SDL_FLIP_HORIZONTAL;
-        if (d.flipY) flip |= SDL_FLIP_VERTICAL;
-        SDL_RenderCopyExF(renderer, t.texture, nullptr, &dst, d.angle, nullptr,
-                          static_cast<SDL_RendererFlip>(flip));
+        const SDL_FRect dst{p.x, p.y, p.w, p.h};
+        SDL_RenderCopyExF(renderer, t.texture, nullptr, &dst, p.angle, nullptr,
+                          static_cast<SDL_RendererFlip>(p.flip));
     }
 
     // An image with no picture is a plain rectangle of its colour (backgrounds, stand-ins).
-    void fill(const Drawable& d, const Viewport& v, Color color) {
-        const Vec2 c = v.toOutput(d.centre);
-        const float hw = d.size.x * v.scale / 2, hh = d.size.y * v.scale / 2;
-        ++stats->drawn;
-        if (!d.rotated()) {
+    void fill(const Placed& p) {
+        const Color color = p.color;
+        if (p.angle == 0) {
             // The plain fill: far cheaper than triangles, and unblended when opaque.
             SDL_SetRenderDrawBlendMode(renderer,
                                        color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, color.a);
-            const SDL_Rect r{
-                static_cast<int>(std::lround(c.x - hw)), static_cast<int>(std::lround(c.y - hh)),
-                static_cast<int>(std::lround(c.x + hw)) - static_cast<int>(std::lround(c.x - hw)),
-                static_cast<int>(std::lround(c.y + hh)) - static_cast<int>(std::lround(c.y - hh))};
-            SDL_RenderFillRect(renderer, &r);
+            SDL_RenderFillRect(renderer, &p.bounds);
             return;
         }
-        const float rad = d.angle * 3.14159265f / 180.0f;
+        const float hw = p.w / 2, hh = p.h / 2;
+        const float cxo = p.x + hw, cyo = p.y + hh;
+        const float rad = p.angle * 3.14159265f / 180.0f;
         const float cs = std::cos(rad), sn = std::sin(rad);
         const SDL_Color sc{color.r, color.g, color.b, color.a};
         SDL_Vertex corners[4];
         const float xs[4] = {-hw, hw, hw, -hw}, ys[4] = {-hh, -hh, hh, hh};
         for (int i = 0; i < 4; ++i)
-            corners[i] = SDL_Vertex{{c.x + xs[i] * cs - ys[i] * sn, c.y + xs[i] * sn + ys[i] * cs}, sc, {0, 0}};
+            corners[i] = SDL_Vertex{
+                {cxo + xs[i] * cs - ys[i] * sn, cyo + xs[i] * sn + ys[i] * cs}, sc, {0, 0}};
         const int order[6] = {0, 1, 2, 0, 2, 3};
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
         SDL_RenderGeometry(renderer, nullptr, corners, 4, order, 6);
@@ -674,21 +892,105 @@ struct Painter::Impl {
             if (r.w > 0 && r.h > 0) SDL_RenderFillRect(renderer, &r);
     }
 
-    void paint(const World& world, Viewport v, bool exact, PaintStats& s) {
+    // The parts of the output that must be drawn again for it to show `now` where it shows the
+    // last frame drawn: none when everything lands alike; nothing at all (draw everything) when
+    // that is simpler: another output size, things that changed places in the drawing order, or
+    // changes that cover most of the canvas anyway. Changes far apart stay apart (five germs
+    // wobbling in the corners are five small areas, not the screen between them).
+    std::optional<std::vector<SDL_Rect>> changedAreas(const std::vector<Placed>& now,
+                                                      const Viewport& v,
+                                                      const SDL_Rect& canvas) const {
+        if (!painted || v.outputWidth != shownViewport.outputWidth ||
+            v.outputHeight != shownViewport.outputHeight || v.scale != shownViewport.scale ||
+            v.offsetX != shownViewport.offsetX || v.offsetY != shownViewport.offsetY)
+            return std::nullopt;
+        std::unordered_map<const void*, size_t> before;
+        before.reserve(shown.size());
+        for (size_t i = 0; i < shown.size(); ++i) before.emplace(shown[i].id, i);
+        std::vector<bool> kept(shown.size(), false);
+        std::vector<SDL_Rect> areas;
+        auto add = [&](const SDL_Rect& r) {
+            if (!SDL_RectEmpty(&r)) areas.push_back(r);
+        };
+        std::optional<size_t> previous;
+        for (const Placed& p : now) {
+            const auto it = before.find(p.id);
+            if (it == before.end()) {
+                add(p.bounds);
+                continue;
+            }
+            const size_t i = it->second;
+            if (previous && i < *previous) return std::nullopt;  // drawn in another order now
+            previous = i;
+            kept[i] = true;
+            if (!(shown[i] == p)) {
+                add(shown[i].bounds);
+                add(p.bounds);
+            }
+        }
+        for (size_t i = 0; i < shown.size(); ++i)
+            if (!kept[i]) add(shown[i].bounds);
+        // Many scattered changes: one area is as good, and quicker to work out.
+        constexpr size_t kMostAreas = 48;
+        if (areas.size() > kMostAreas) {
+            SDL_Rect all{};
+            for (const SDL_Rect& r : areas) all = unite(all, r);
+            areas = {all};
+        }
+        // Areas that meet, or that would cost little more as one, become one; stretched and
+        // turned pictures that meet an area are drawn whole, so the area grows to hold them.
+        for (bool changed = true; changed;) {
+            changed = false;
+            for (size_t i = 0; i < areas.size(); ++i) {
+                for (const Placed& p : now) {
+                    if (!p.whole || !overlaps(p.bounds, areas[i])) continue;
+                    const SDL_Rect wider = unite(areas[i], p.bounds);
+                    if (!SDL_RectEquals(&wider, &areas[i])) {
+                        areas[i] = wider;
+                        changed = true;
+                    }
+                }
+                for (size_t j = i + 1; j < areas.size(); ++j) {
+                    const SDL_Rect both = unite(areas[i], areas[j]);
+                    const long joined = 1L * both.w * both.h;
+                    const long apart = 1L * areas[i].w * areas[i].h + 1L * areas[j].w * areas[j].h;
+                    if (overlaps(areas[i], areas[j]) || 4 * joined <= 5 * apart) {
+                        areas[i] = both;
+                        areas.erase(areas.begin() + static_cast<long>(j));
+                        changed = true;
+                        --j;
+                    }
+                }
+            }
+        }
+        std::vector<SDL_Rect> inside;
+        long total = 0;
+        for (const SDL_Rect& r : areas) {
+            SDL_Rect clipped{};
+            if (!SDL_IntersectRect(&r, &canvas, &clipped)) continue;
+            inside.push_back(clipped);
+            total += 1L * clipped.w * clipped.h;
+        }
+        if (2 * total > 1L * canvas.w * canvas.h) return std::nullopt;
+        return inside;
+    }
+
+    void paint(const World& world, const std::vector<Drawable>& drawables, Viewport v, bool exact,
+               bool onlyChanges, PaintStats& s) {
         stats = &s;
         ++frame;
         const bool screenWent = std::any_of(roots.begin(), roots.end(),
                                             [](const Ref<GameObject>& r) { return !r.get(); });
-        if (screenWent) dropTexturesOfGoneObjects(world);
+        if (screenWent) {
+            dropTexturesOfGoneObjects(world);
+            sources.clear();  // a new screen looks at its files afresh
+        }
         roots.clear();
         for (const auto& root : world.roots()) roots.emplace_back(root.get());
-        const auto drawables = collectDrawables(world);
         std::vector<Job> jobs;
         jobs.reserve(drawables.size());
         for (const Drawable& d : drawables) {
-            if (d.image && d.image->color.a == 0) continue;
-            if (d.text && d.text->color.a == 0) continue;
-            if (d.image && (d.size.x * v.scale < 0.5f || d.size.y * v.scale < 0.5f)) continue;
+            if (!drawsSomething(d, v)) continue;
             Job j;
             j.d = &d;
             if (d.image && !d.image->sprite.empty()) plan(j, v, exact);
@@ -698,61 +1000,79 @@ struct Painter::Impl {
         for (Job& j : jobs)
             if (j.rasterise && j.source) toRasterise.push_back(&j);
         if (!toRasterise.empty()) rasteriseAll(toRasterise);
-        for (Job& j : jobs)
-            if (!j.texture && !j.key.empty()) j.texture = find(j.key);
+        for (Job& j : jobs) {
+            const Drawable& d = *j.d;
+            if (d.image) {
+                if (!j.texture && !j.key.empty()) j.texture = find(j.key);
+                j.tint = d.image->color;
+                continue;
+            }
+            // Words are rendered before anything is drawn, so where they land is known.
+            const Text& text = *d.text;
+            const int px = std::clamp(
+                static_cast<int>(std::lround(text.fontSize * d.scale.y * v.scale)), 1, 512);
+            const int wrap =
+                d.size.x > 0 ? std::max(1, static_cast<int>(std::lround(d.size.x * v.scale))) : 0;
+            j.texture = textTexture(text, px, wrap);
+            j.tint = text.outline ? Color{255, 255, 255, text.color.a} : text.color;
+        }
         rasterising.clear();
+        std::vector<Placed> placed;
+        placed.reserve(jobs.size());
+        for (const Job& j : jobs) placed.push_back(place(j, v));
 
         SDL_RenderSetClipRect(renderer, nullptr);
         SDL_Rect canvas{static_cast<int>(std::lround(v.offsetX)),
                         static_cast<int>(std::lround(v.offsetY)),
                         static_cast<int>(std::lround(kCanvasWidth * v.scale)),
                         static_cast<int>(std::lround(kCanvasHeight * v.scale))};
-        if (!jobs.empty() && coversCanvas(jobs.front())) {
-            clearBars(canvas, v);
-            s.canvasCleared = false;
+        const auto areas = onlyChanges ? changedAreas(placed, v, canvas) : std::nullopt;
+        const bool covered = !jobs.empty() && coversCanvas(jobs.front());
+        s.canvasCleared = !covered;
+        if (areas) {
+            SDL_Rect all{};
+            for (const SDL_Rect& area : *areas) {
+                s.drawnAreas.push_back({area.x, area.y, area.w, area.h});
+                all = unite(all, area);
+                SDL_RenderSetClipRect(renderer, &area);
+                if (!covered) {
+                    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+                    SDL_SetRenderDrawColor(renderer, 255, 244, 224, 255);
+                    SDL_RenderFillRect(renderer, &area);
+                }
+                for (size_t i = 0; i < jobs.size(); ++i)
+                    if (overlaps(placed[i].bounds, area)) draw(jobs[i], placed[i]);
+            }
+            s.drawnArea = {all.x, all.y, all.w, all.h};
         } else {
-            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-            SDL_RenderClear(renderer);
-            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-            SDL_SetRenderDrawColor(renderer, 255, 244, 224, 255);
-            SDL_RenderFillRect(renderer, &canvas);
-            s.canvasCleared = true;
-        }
-        SDL_RenderSetClipRect(renderer, &canvas);
-
-        for (Job& j : jobs) {
-            const Drawable& d = *j.d;
-            if (d.image) {
-                if (d.image->sprite.empty())
-                    fill(d, v, d.image->color);
-                else if (j.texture)
-                    copy(*j.texture, d, v, d.image->color, d.image->preserveAspect, false);
-                continue;
+            s.drawnArea = {0, 0, v.outputWidth, v.outputHeight};
+            s.drawnAreas = {s.drawnArea};
+            if (covered) {
+                clearBars(canvas, v);
+            } else {
+                SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+                SDL_RenderClear(renderer);
+                SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+                SDL_SetRenderDrawColor(renderer, 255, 244, 224, 255);
+                SDL_RenderFillRect(renderer, &canvas);
             }
-            const Text& text = *d.text;
-            const int px = std::clamp(
-                static_cast<int>(std::lround(text.fontSize * d.scale.y * v.scale)), 1, 512);
-            const int wrap =
-                d.size.x > 0 ? std::max(1, static_cast<int>(std::lround(d.size.x * v.scale))) : 0;
-            if (Texture* t = textTexture(text, px, wrap)) {
-                const Color tint = text.outline ? Color{255, 255, 255, text.color.a} : text.color;
-                Drawable placed = d;
-                placed.flipX = placed.flipY = false;
-                copy(*t, placed, v, tint, false, true);
-            }
+            SDL_RenderSetClipRect(renderer, &canvas);
+            for (size_t i = 0; i < jobs.size(); ++i) draw(jobs[i], placed[i]);
         }
         SDL_RenderSetClipRect(renderer, nullptr);
+        shown = std::move(placed);
+        shownViewport = v;
+        painted = true;
         // What the first sweep could not tell: a picture the new screen shows at another size.
-        if (screenWent) dropLargeTexturesNotDrawn();
+        if (screenWent) dropTexturesNotDrawn();
         evict();
         stats = nullptr;
     }
 
-    void dropLargeTexturesNotDrawn() {
+    void dropTexturesNotDrawn() {
         for (auto it = textures.begin(); it != textures.end();) {
-            if (!it->second.sprite.empty() && it->second.bytes >= kDropWithScreenBytes &&
-                it->second.lastUsed < frame) {
-                SDL_DestroyTexture(it->second.texture);
+            if (it->second.lastUsed < frame) {
+                destroy(it->second);
                 it = textures.erase(it);
             } else {
                 ++it;
@@ -768,12 +1088,27 @@ Painter::Painter(SDL_Renderer* renderer, const TemplateLibrary& assets, uint32_t
 Painter::~Painter() = default;
 
 void Painter::paint(const World& world, Viewport viewport, bool exact) {
+    paint(world, collectDrawables(world), viewport, exact);
+}
+
+void Painter::paint(const World& world, const std::vector<Drawable>& drawables, Viewport viewport,
+                    bool exact) {
     stats_ = PaintStats{};
-    impl_->paint(world, viewport, exact, stats_);
+    impl_->paint(world, drawables, viewport, exact, false, stats_);
+}
+
+void Painter::paintChanges(const World& world, const std::vector<Drawable>& drawables,
+                           Viewport viewport) {
+    stats_ = PaintStats{};
+    impl_->paint(world, drawables, viewport, false, true, stats_);
 }
 
 void Painter::dropTextures() {
     impl_->drop();
+}
+
+void Painter::finishCacheWrites() {
+    impl_->writer.finish();
 }
 
 }  // namespace tb

@@ -194,7 +194,11 @@ uint64_t contentKey(std::string_view bytes) {
     return std::hash<std::string_view>{}(bytes) ^ (static_cast<uint64_t>(bytes.size()) << 1);
 }
 
-std::optional<Entry> find(uint64_t content, int askWidth, int askHeight) {
+namespace {
+
+// Reads the entry for this content and request, if it is one `fits` allows the size of.
+std::optional<Entry> findEntry(uint64_t content, int askWidth, int askHeight,
+                               bool (*fits)(int askWidth, int askHeight, int width, int height)) {
     if (!enabled()) return std::nullopt;
     const auto file = entryPath(content, askWidth, askHeight);
     // Without blocking: a FIFO at the path would wait for a writer for ever.
@@ -215,7 +219,7 @@ std::optional<Entry> find(uint64_t content, int askWidth, int askHeight) {
                       std::memcmp(h.magic, kMagic, sizeof kMagic) == 0 && h.content == content &&
                       h.askWidth == askWidth && h.askHeight == askHeight &&
                       h.rasteriser == rasteriserVersion() &&
-                      pictures::answersRequest(askWidth, askHeight, h.width, h.height) &&
+                      fits(askWidth, askHeight, h.width, h.height) &&
                       h.packedBytes == static_cast<uint64_t>(st.st_size) - sizeof h &&
                       h.packedBytes >= packedRange(h.width, h.height).least &&
                       h.packedBytes <= packedRange(h.width, h.height).most;
@@ -242,6 +246,27 @@ std::optional<Entry> find(uint64_t content, int askWidth, int askHeight) {
     std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now(), ec);
     ++gHits;
     return e;
+}
+
+// Words: as wide and as tall as a line of them comes out, within what any raster may be.
+bool wordsFit(int, int, int width, int height) {
+    const auto box = pictures::rasterBox(width, height);
+    return box && box->width == width && box->height == height;
+}
+
+}  // namespace
+
+std::optional<Entry> find(uint64_t content, int askWidth, int askHeight) {
+    return findEntry(content, askWidth, askHeight, pictures::answersRequest);
+}
+
+std::optional<Entry> findWords(uint64_t content) {
+    return findEntry(content, 0, 0, wordsFit);
+}
+
+bool storeWords(uint64_t content, SDL_Surface* surface) {
+    if (!surface || !wordsFit(0, 0, surface->w, surface->h)) return false;
+    return store(content, 0, 0, surface);
 }
 
 bool unpack(const Entry& e, void* pixels, int pitch, int threads) {
@@ -306,31 +331,41 @@ SDL_Surface* unpackSurface(const Entry& e, int threads) {
     return s;
 }
 
-bool store(uint64_t content, int askWidth, int askHeight, SDL_Surface* surface, int threads) {
-    if (!enabled() || !surface || surface->w <= 0 || surface->h <= 0) return false;
-    const size_t rowBytes = static_cast<size_t>(surface->w) * 4;
-    std::vector<Bytef> pixels(rowBytes * static_cast<size_t>(surface->h));
-    if (SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels,
-                          surface->pitch, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
-                          static_cast<int>(rowBytes)) != 0)
-        return false;
-    bool opaque = true;
-    for (size_t i = 3; i < pixels.size() && opaque; i += 4)
-        opaque = pixels[i] == 0xff;  // ARGB: alpha last in memory
-    const int bands = bandsOf(surface->h);
+bool storePixels(uint64_t content, int askWidth, int askHeight, const Pixels& from, int threads) {
+    if (!enabled() || !from.pixels || from.width <= 0 || from.height <= 0) return false;
+    const size_t rowBytes = static_cast<size_t>(from.width) * 4;
+    const int bands = bandsOf(from.height);
     std::vector<std::vector<Bytef>> packed(static_cast<size_t>(bands));
-    std::atomic<bool> failed{false};
+    std::atomic<bool> failed{false}, translucent{false};
+    // A band at a time, converted into a buffer of its own: a full-screen picture never has a
+    // second whole copy of itself beside it while it is packed.
     pictures::parallelFor(static_cast<size_t>(bands), bands > 1 ? threads : 1, [&](size_t b) {
         const int y0 = static_cast<int>(b) * kBandRows;
-        const int rows = std::min(kBandRows, surface->h - y0);
-        const uLong bytes = static_cast<uLong>(rowBytes * static_cast<size_t>(rows));
-        packed[b].resize(compressBound(bytes));
-        uLongf size = static_cast<uLongf>(packed[b].size());
-        // The fastest level: flat art packs well even so, and the first start should not wait.
-        if (compress2(packed[b].data(), &size, pixels.data() + static_cast<size_t>(y0) * rowBytes,
-                      bytes, Z_BEST_SPEED) != Z_OK)
+        const int rows = std::min(kBandRows, from.height - y0);
+        std::vector<Bytef> argb(rowBytes * static_cast<size_t>(rows));
+        const auto* src = static_cast<const Uint8*>(from.pixels) +
+                          static_cast<size_t>(y0) * static_cast<size_t>(from.pitch);
+        if (SDL_ConvertPixels(from.width, rows, from.format, src, from.pitch,
+                              SDL_PIXELFORMAT_ARGB8888, argb.data(),
+                              static_cast<int>(rowBytes)) != 0) {
             failed = true;
-        packed[b].resize(size);
+            return;
+        }
+        if (from.opaque) {
+            // Pixels kept with no alpha of their own (a window's 32-bit RGB) are opaque.
+            for (size_t i = 3; i < argb.size(); i += 4) argb[i] = 0xff;
+        } else {
+            for (size_t i = 3; i < argb.size() && !translucent; i += 4)
+                if (argb[i] != 0xff) translucent = true;  // ARGB: alpha last in memory
+        }
+        std::vector<Bytef> room(compressBound(static_cast<uLong>(argb.size())));
+        uLongf size = static_cast<uLongf>(room.size());
+        // The fastest level: flat art packs well even so, and the first start should not wait.
+        if (compress2(room.data(), &size, argb.data(), static_cast<uLong>(argb.size()),
+                      Z_BEST_SPEED) != Z_OK)
+            failed = true;
+        // Only what the band packed to is kept: the room zlib may need is a band's whole size.
+        packed[b].assign(room.begin(), room.begin() + static_cast<long>(size));
     });
     if (failed) return false;
     std::vector<Bytef> body(sizeof(uint32_t) * (1 + static_cast<size_t>(bands)));
@@ -340,22 +375,33 @@ bool store(uint64_t content, int askWidth, int askHeight, SDL_Surface* surface, 
         const auto size = static_cast<uint32_t>(packed[b].size());
         std::memcpy(body.data() + sizeof(uint32_t) * (1 + b), &size, sizeof size);
     }
-    for (const auto& band : packed) body.insert(body.end(), band.begin(), band.end());
+    for (auto& band : packed) {
+        body.insert(body.end(), band.begin(), band.end());
+        std::vector<Bytef>().swap(band);
+    }
     Header h{};
     std::memcpy(h.magic, kMagic, sizeof kMagic);
     h.content = content;
     h.askWidth = askWidth;
     h.askHeight = askHeight;
-    h.width = surface->w;
-    h.height = surface->h;
+    h.width = from.width;
+    h.height = from.height;
     h.rasteriser = rasteriserVersion();
-    h.flags = opaque ? kOpaque : 0;
+    h.flags = from.opaque || !translucent ? kOpaque : 0;
     h.packedBytes = body.size();
     if (!writeAtomically(entryPath(content, askWidth, askHeight), &h, sizeof h, body.data(),
                          body.size()))
         return false;
     ++gWritten;
     return true;
+}
+
+bool store(uint64_t content, int askWidth, int askHeight, SDL_Surface* surface, int threads) {
+    if (!surface || surface->w <= 0 || surface->h <= 0) return false;
+    return storePixels(
+        content, askWidth, askHeight,
+        {surface->pixels, surface->pitch, surface->format->format, surface->w, surface->h, false},
+        threads);
 }
 
 bool knownGood(uint64_t content) {

@@ -39,6 +39,11 @@ struct Entry {
 
 // The entry kept for this content and asked size, or nothing. Safe from several threads at once.
 std::optional<Entry> find(uint64_t content, int askWidth, int askHeight);
+// Words drawn with a font: no request says their size (a line is as wide and as tall as the font
+// makes it), so their entries are found by content alone and held to the sizes any raster may
+// have. `content` covers the font, the words and how they are drawn.
+std::optional<Entry> findWords(uint64_t content);
+bool storeWords(uint64_t content, SDL_Surface* surface);
 // Where that entry is kept (in the folder set).
 std::filesystem::path entryFile(uint64_t content, int askWidth, int askHeight);
 // Unpacks an entry's pixels into rows of `pitch` bytes (32-bit ARGB), a large one on up to
@@ -49,6 +54,19 @@ SDL_Surface* unpackSurface(const Entry& entry, int threads = 1);
 // Keeps a rasterised picture, packing a large one on up to `threads` threads; false when it could
 // not be written. Safe from several threads.
 bool store(uint64_t content, int askWidth, int askHeight, SDL_Surface* surface, int threads = 1);
+// Pixels somewhere in memory (a surface's, a texture's) in an SDL pixel format of 32 bits.
+// `opaque`: every pixel is opaque, whatever the fourth byte holds (a window's 32-bit RGB).
+struct Pixels {
+    const void* pixels = nullptr;
+    int pitch = 0;
+    uint32_t format = 0;
+    int width = 0, height = 0;
+    bool opaque = false;
+};
+// The same from pixels that are only read, a band at a time, so they can be another thread's
+// texture while the game draws with it.
+bool storePixels(uint64_t content, int askWidth, int askHeight, const Pixels& pixels,
+                 int threads = 1);
 
 // Whether a picture of this content was decoded successfully before (its check can be skipped),
 // and remembering that it was.

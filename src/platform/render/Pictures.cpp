@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -50,6 +51,9 @@ std::map<std::string, Cached>& cache() {
     static std::map<std::string, Cached> c;
     return c;
 }
+
+// Counts the times a decoded picture was replaced or forgotten (see generation()).
+uint64_t gGeneration = 0;
 
 std::map<std::string, std::string>& builtins() {
     static std::map<std::string, std::string> b;
@@ -167,12 +171,17 @@ const Source& loadFile(const std::filesystem::path& file) {
     }
     Cached entry{*version, decodeFile(file)};
     auto& slot = c[key];
+    if (slot.source) ++gGeneration;
     slot = std::move(entry);
     return *slot.source;
 }
 
 Source::~Source() {
     if (bitmap) SDL_FreeSurface(bitmap);
+}
+
+uint64_t generation() {
+    return gGeneration;
 }
 
 const Source* loadBuiltin(const std::string& path) {
@@ -334,9 +343,9 @@ SDL_Surface* rasteriseInto(const std::string& svg, int width, int height, int th
     for (const char* name : {"width", "height", "viewBox"})
         if (auto span = findAttribute(tag, name)) tag.erase(span->begin, span->end - span->begin);
     const std::string tail = svg.substr(box->tagEnd);
-    std::vector<SDL_Surface*> parts(static_cast<size_t>(bands), nullptr);
     std::vector<int> top(static_cast<size_t>(bands) + 1);
     for (int b = 0; b <= bands; ++b) top[static_cast<size_t>(b)] = outH * b / bands;
+    std::atomic<bool> ok{true};
     parallelFor(static_cast<size_t>(bands), bands, [&](size_t b) {
         const int y0 = top[b], y1 = top[b + 1];
         char attrs[256];
@@ -345,21 +354,27 @@ SDL_Surface* rasteriseInto(const std::string& svg, int width, int height, int th
                       static_cast<double>(box->vbX), box->vbY + y0 * perPixel, outW * perPixel,
                       (y1 - y0) * perPixel);
         const std::string band = head + tag + attrs + tail;
-        parts[b] = rasteriseWhole(band, outW, y1 - y0);
-    });
-    bool ok = true;
-    for (int b = 0; b < bands; ++b) {
-        SDL_Surface* part = parts[static_cast<size_t>(b)];
-        if (!part || part->w != outW ||
-            part->h != top[static_cast<size_t>(b) + 1] - top[static_cast<size_t>(b)]) {
+        SDL_Surface* part = rasteriseWhole(band, outW, y1 - y0);
+        // Each band goes into its rows of the picture as soon as it is done and is let go: the
+        // bands of a full-screen picture, all held until the last was done, were another whole
+        // picture's worth of memory at the first start.
+        if (!part || part->w != outW || part->h != y1 - y0) {
             ok = false;
-        } else {
-            SDL_SetSurfaceBlendMode(part, SDL_BLENDMODE_NONE);
-            SDL_Rect at{0, top[static_cast<size_t>(b)], part->w, part->h};
-            SDL_BlitSurface(part, nullptr, out, &at);
+        } else if (part->format->format == out->format->format) {
+            for (int y = 0; y < part->h; ++y)
+                std::memcpy(
+                    static_cast<Uint8*>(out->pixels) + static_cast<size_t>(y0 + y) * out->pitch,
+                    static_cast<const Uint8*>(part->pixels) + static_cast<size_t>(y) * part->pitch,
+                    static_cast<size_t>(outW) * 4);
+        } else if (SDL_ConvertPixels(
+                       outW, part->h, part->format->format, part->pixels, part->pitch,
+                       out->format->format,
+                       static_cast<Uint8*>(out->pixels) + static_cast<size_t>(y0) * out->pitch,
+                       out->pitch) != 0) {
+            ok = false;
         }
         if (part) SDL_FreeSurface(part);
-    }
+    });
     if (!ok) {
         SDL_FreeSurface(out);
         return rasteriseWhole(svg, width, height);
@@ -419,17 +434,21 @@ SDL_Surface* Raster::toSurface(int threads) {
     return surface;
 }
 
-Raster rasteriseCached(const Source& source, int width, int height, int threads) {
+Raster rasteriseCached(const Source& source, int width, int height, int threads, bool store) {
     Raster r;
     if (!source.svg || source.svgText.empty()) return r;
     if ((r.kept = pictureCache::find(source.contentKey, width, height))) return r;
     r.surface = rasterise(source, width, height, threads);
-    if (r.surface) pictureCache::store(source.contentKey, width, height, r.surface, threads);
+    if (r.surface && store)
+        pictureCache::store(source.contentKey, width, height, r.surface, threads);
     return r;
 }
 
 int workerThreads() {
-    return std::clamp(SDL_GetCPUCount(), 1, 8);
+    // Four, even on larger machines: a first visit's frame is mostly spent where one thread
+    // works (the largest picture's bands, making textures), and each more worker parsed a
+    // picture of its own at the same time, half a megabyte more at the peak of a first start.
+    return std::clamp(SDL_GetCPUCount(), 1, 4);
 }
 
 void parallelFor(size_t count, int threads, const std::function<void(size_t)>& work) {
@@ -498,10 +517,12 @@ bool drawsAnything(SDL_Surface* s) {
 void addBuiltinPicture(const std::string& path, std::string svgText) {
     pictures::builtins()[path] = std::move(svgText);
     pictures::cache().erase("builtin:" + path);
+    ++pictures::gGeneration;
 }
 
 void forgetDecodedPictures() {
     pictures::cache().clear();
+    ++pictures::gGeneration;
 }
 
 bool isBuiltinPicture(const std::string& path) {
@@ -546,11 +567,59 @@ void prewarmPictureChecks(const std::vector<std::filesystem::path>& files) {
     pictures::parallelFor(todo.size(), todo.size() < 3 ? 1 : pictures::workerThreads(),
                           [&](size_t i) { results[i] = pictures::decodeFile(todo[i]); });
     for (size_t i = 0; i < todo.size(); ++i) {
-        if (auto version = pictures::versionOf(todo[i]))
-            pictures::cache()[todo[i].lexically_normal().string()] = {*version,
-                                                                      std::move(results[i])};
+        if (auto version = pictures::versionOf(todo[i])) {
+            auto& slot = pictures::cache()[todo[i].lexically_normal().string()];
+            if (slot.source) ++pictures::gGeneration;
+            slot = {*version, std::move(results[i])};
+        }
     }
 }
+
+namespace pictures {
+
+uint64_t fontContentKey(const std::filesystem::path& file) {
+    static std::map<std::string, std::pair<Version, uint64_t>> keys;
+    const auto version = versionOf(file);
+    if (!version) return 0;
+    const std::string name = file.lexically_normal().string();
+    auto it = keys.find(name);
+    if (it == keys.end() || !(it->second.first == *version)) {
+        uint64_t key = 0;
+        if (const auto bytes = readFile(file)) {
+            const SDL_version* v = TTF_Linked_Version();
+            key = pictureCache::contentKey(*bytes) ^
+                  (static_cast<uint64_t>(v->major << 16 | v->minor << 8 | v->patch) << 40);
+        }
+        it = keys.insert_or_assign(name, std::make_pair(*version, key)).first;
+    }
+    return it->second.second;
+}
+
+}  // namespace pictures
+
+namespace {
+
+// Why a font cannot draw the game's words, or "" when it draws every letter and digit.
+std::string probeFont(const std::filesystem::path& file) {
+    if (!TTF_WasInit() && TTF_Init() != 0)
+        return std::string("cannot start the font library (") + SDL_GetError() + ")";
+    TTF_Font* f = TTF_OpenFont(file.string().c_str(), 16);
+    if (!f) return "cannot read the font \"" + file.string() + "\" (" + SDL_GetError() + ")";
+    // A font file cut short can still open: its glyphs then fail, or draw nothing, when the
+    // first word is drawn. Draw every letter and digit once to know.
+    std::string error;
+    SDL_Surface* probe = TTF_RenderUTF8_Blended(
+        f, "ABCDEFGHIJKLMNOPQRSTUVWXYZ abcdefghijklmnopqrstuvwxyz 0123456789",
+        SDL_Color{255, 255, 255, 255});
+    if (!probe || !pictures::drawsAnything(probe))
+        error = "cannot draw with the font \"" + file.string() + "\" (" +
+                (probe ? std::string("it draws nothing") : std::string(SDL_GetError())) + ")";
+    if (probe) SDL_FreeSurface(probe);
+    TTF_CloseFont(f);
+    return error;
+}
+
+}  // namespace
 
 void checkFontFile(const std::filesystem::path& file) {
     static std::map<std::string, std::pair<pictures::Version, std::string>> checked;
@@ -559,22 +628,13 @@ void checkFontFile(const std::filesystem::path& file) {
     const std::string key = file.lexically_normal().string();
     auto it = checked.find(key);
     if (it == checked.end() || !(it->second.first == *version)) {
+        // A font of these very bytes drew every letter before: a start with a warm cache need not
+        // wake the font library at all (its code is over a megabyte once it has drawn).
+        const uint64_t content = pictures::fontContentKey(file);
         std::string error;
-        if (!TTF_WasInit() && TTF_Init() != 0) {
-            error = std::string("cannot start the font library (") + SDL_GetError() + ")";
-        } else if (TTF_Font* f = TTF_OpenFont(file.string().c_str(), 16)) {
-            // A font file cut short can still open: its glyphs then fail, or draw nothing, when
-            // the first word is drawn. Draw every letter and digit once to know.
-            SDL_Surface* probe = TTF_RenderUTF8_Blended(
-                f, "ABCDEFGHIJKLMNOPQRSTUVWXYZ abcdefghijklmnopqrstuvwxyz 0123456789",
-                SDL_Color{255, 255, 255, 255});
-            if (!probe || !pictures::drawsAnything(probe))
-                error = "cannot draw with the font \"" + file.string() + "\" (" +
-                        (probe ? std::string("it draws nothing") : std::string(SDL_GetError())) + ")";
-            if (probe) SDL_FreeSurface(probe);
-            TTF_CloseFont(f);
-        } else {
-            error = "cannot read the font \"" + file.string() + "\" (" + SDL_GetError() + ")";
+        if (!(content && pictureCache::knownGood(content))) {
+            error = probeFont(file);
+            if (error.empty() && content) pictureCache::rememberGood(content);
         }
         it = checked.insert_or_assign(key, std::make_pair(*version, error)).first;
     }

@@ -26,6 +26,9 @@ struct Source {
 // The picture in a file, decoded once per process and per version of the file. A missing or
 // broken file gives a Source with an error.
 const Source& loadFile(const std::filesystem::path& file);
+// Goes up whenever a decoded picture is replaced (its file changed) or forgotten: a Source
+// pointer kept since a lower generation may be gone.
+uint64_t generation();
 // A built-in picture by its made-up path, or nullptr when there is none of that name.
 const Source* loadBuiltin(const std::string& path);
 
@@ -72,8 +75,13 @@ struct Raster {
     SDL_Surface* toSurface(int threads = 1);
 };
 
-// The same as rasterise, looked up in the disk cache first and kept there after.
-Raster rasteriseCached(const Source& source, int width, int height, int threads);
+// The same as rasterise, looked up in the disk cache first and kept there after (unless `store`
+// is false: the caller keeps it there itself).
+Raster rasteriseCached(const Source& source, int width, int height, int threads, bool store = true);
+
+// The disk cache's key of a font file's bytes together with the font library's version (0 when
+// it cannot be read); worked out once per version of the file.
+uint64_t fontContentKey(const std::filesystem::path& file);
 
 // Whether a picture draws the same when cut into bands: nothing in it is measured in percent
 // of the view (percent only in gradients of the shape's own box, and in stop offsets).

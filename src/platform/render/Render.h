@@ -62,6 +62,33 @@ struct Drawable {
 // later root on top), with each subtree under a Canvas whose sortOrder is not 0 lifted to that
 // layer, so an overlay such as an advertisement stays above every screen.
 std::vector<Drawable> collectDrawables(const World& world);
+// The same into `out`, reusing its room (the window asks every step).
+void collectDrawables(const World& world, std::vector<Drawable>& out);
+
+// Whether a drawable puts any pixel on an output of that viewport (a fully transparent image,
+// such as an invisible touch area, or one smaller than half a pixel does not).
+bool drawsSomething(const Drawable& d, const Viewport& v);
+
+// What a frame shows, written down: the output's size and, back to front, the placement,
+// picture, colour and words of everything that draws. Two frames with the same look draw the
+// same pixels, so the second one need not be drawn.
+class FrameLook {
+  public:
+    void take(const std::vector<Drawable>& drawables, const Viewport& v);
+    bool operator==(const FrameLook&) const = default;
+    bool empty() const { return bytes_.empty(); }
+    void clear() { bytes_.clear(); }
+
+  private:
+    std::string bytes_;
+};
+
+// A rectangle of output pixels.
+struct PixelRect {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool empty() const { return w <= 0 || h <= 0; }
+    bool operator==(const PixelRect&) const = default;
+};
 
 // What a painter did in one frame (for benchmarks and the steady-frame rule).
 struct PaintStats {
@@ -72,6 +99,13 @@ struct PaintStats {
     int fromDisk = 0;         // rasterised pictures read back from the disk cache instead
     int decoded = 0;          // bitmap (PNG) textures made
     bool canvasCleared = true;  // false when an opaque background covered the whole canvas
+    // Some picture in motion was stretched from another size: once it holds still, the next
+    // frame draws it sharp at its own size, even if nothing else changes.
+    bool approximate = false;
+    // The output pixels drawn: all of them, or (paintChanges) only where the frame changed, in
+    // rectangles apart from each other; drawnArea holds them all.
+    std::vector<PixelRect> drawnAreas;
+    PixelRect drawnArea;
     size_t textureBytes = 0;  // held by the cache after the frame
 };
 
@@ -97,9 +131,20 @@ class Painter {
     // Clears the output and draws the whole world. With `exact`, every SVG is rasterised at the
     // size it is drawn in this very frame (screenshots).
     void paint(const World& world, Viewport viewport, bool exact = false);
+    // The same with the world's drawables already collected (collectDrawables).
+    void paint(const World& world, const std::vector<Drawable>& drawables, Viewport viewport,
+               bool exact = false);
+    // Draws only where this frame differs from the last one this painter drew, onto an output
+    // that still holds that frame (a software renderer's surface). The pixels come out the same
+    // as a whole paint's; lastStats().drawnArea says where they changed (empty: nowhere).
+    void paintChanges(const World& world, const std::vector<Drawable>& drawables,
+                      Viewport viewport);
     const PaintStats& lastStats() const { return stats_; }
     // Drops every cached texture (the output was lost or resized a lot).
     void dropTextures();
+    // Fresh pictures reach the disk cache after the frame that drew them, written by a thread of
+    // their own from the textures' pixels; this waits until all of those so far are written.
+    void finishCacheWrites();
 
   private:
     struct Impl;
@@ -167,9 +212,15 @@ class Window {
     SDL_Renderer* sdlRenderer() const { return renderer_; }
     // The renderer SDL gave us ("software", "opengl", ...).
     std::string rendererName() const;
-    // Shows what was drawn; false when the window's surface was replaced before it could be
-    // shown (the frame must be drawn again on a new renderer).
+    // Shows what was drawn (with areas, only those parts changed since the last present);
+    // false when the window's surface was replaced before it could be shown (the frame must be
+    // drawn again on a new renderer).
     bool present();
+    bool present(const std::vector<PixelRect>& areas);
+    // Whether what was drawn stays in the output after it is shown, so the next frame may draw
+    // only what changed (a software renderer on the window's own surface). Other renderers'
+    // buffers hold nothing worth keeping once shown.
+    bool keepsPixels() const { return onSurface_; }
     // Software drawing goes into the window's own surface, which SDL replaces whenever it
     // recomputes the window's size (going full screen on a screen of the same size included),
     // not only when the size changes: then the renderer must be made again (and everything
@@ -209,7 +260,8 @@ class Window {
 };
 
 // Frame phase 8. Headless it draws nothing per frame; the window mode draws after each batch of
-// steps; either can draw the current frame off-screen to a PNG at any time.
+// steps, and only when the frame looks different from the one on the screen; either can draw the
+// current frame off-screen to a PNG at any time.
 class RenderSystem : public System {
   public:
     explicit RenderSystem(const TemplateLibrary& assets);
@@ -218,11 +270,22 @@ class RenderSystem : public System {
     // Draws onto this window from now on (nullptr: back to headless).
     void attach(Window* window);
     Window* window() const { return window_; }
+    // Headless runs that stand in for a window: from now on every step ends with a present onto
+    // a 1024 x 768 off-screen output, drawn the way the window draws (tests count what is drawn).
+    void presentOffscreen();
     void draw(World&) override;
-    // Whether a frame was stepped since the last present.
-    bool framePending() const { return pending_; }
-    // Draws the world into the window and shows it.
-    void present(World& world);
+    // Draws the world into the window and shows it, when it looks different from the frame shown
+    // last, or the window asked for a redraw (see redraw). Returns whether a frame was drawn.
+    bool present(World& world);
+    // What is on the output may be gone or stale (the window was exposed, resized or shown again,
+    // the graphics device was reset): the next present draws whatever the frame looks like.
+    void redraw() { redraw_ = true; }
+    // Frames drawn and shown so far.
+    int64_t framesPresented() const { return presented_; }
+    // The world's frame counter when a frame was last drawn and shown (-1 before the first).
+    int64_t lastPresentedStep() const { return lastPresentedStep_; }
+    // What the stand-in output of presentOffscreen shows now (nullptr without one).
+    const SDL_Surface* presentedPixels() const;
     // Draws the current frame off-screen, 1024 x 768, and writes it as a PNG. Returns an error
     // message, or nothing when the file was written.
     std::optional<std::string> screenshot(const World& world, const std::filesystem::path& file);
@@ -233,15 +296,30 @@ class RenderSystem : public System {
     // The window's textures were lost (the graphics device was reset): make them again.
     void dropWindowTextures() {
         if (windowPainter_) windowPainter_->dropTextures();
+        redraw();
     }
 
   private:
+    struct Offscreen;
+    // The canvas's own size, 32-bit, with SDL's software renderer on it (made once).
+    static bool makeOffscreen(std::unique_ptr<Offscreen>& out, const TemplateLibrary& assets);
+    // Draws the frame on the window's or the stand-in's output if it needs drawing (only what
+    // changed, on an output that keeps its pixels); whether any pixel changed.
+    bool presentTo(World& world, Painter& painter, Viewport viewport, bool keepsPixels);
+    // Counts a frame shown.
+    void countPresent(const World& world);
     const TemplateLibrary& assets_;
     Window* window_ = nullptr;
     std::unique_ptr<Painter> windowPainter_;
-    bool pending_ = false;
-    struct Offscreen;
-    std::unique_ptr<Offscreen> offscreen_;
+    std::unique_ptr<Offscreen> offscreen_;  // screenshots: every picture exact
+    std::unique_ptr<Offscreen> standIn_;    // headless presents
+    FrameLook shown_;                       // what the output shows now
+    FrameLook next_;
+    std::vector<Drawable> drawables_;  // the frame being looked at
+    bool redraw_ = true;               // draw the whole frame next time, whatever it looks like
+    bool sharpen_ = false;  // draw next time: a picture was stretched and now holds still
+    int64_t presented_ = 0;
+    int64_t lastPresentedStep_ = -1;
 };
 
 // Display service of the window mode: the screen-mode request switches the window to full screen

@@ -242,6 +242,18 @@ bool Window::present() {
     return !surfaceStale_;
 }
 
+bool Window::present(const std::vector<PixelRect>& areas) {
+    if (!renderer_ || !onSurface_) return present();
+    SDL_RenderPresent(renderer_);
+    // Only the changed pixels go to the display: a hint that pulses in a corner costs its own
+    // size, not the screen's.
+    std::vector<SDL_Rect> rects;
+    for (const PixelRect& a : areas) rects.push_back({a.x, a.y, a.w, a.h});
+    if (SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size())) != 0)
+        surfaceStale_ = true;
+    return !surfaceStale_;
+}
+
 std::string Window::rendererName() const {
     SDL_RendererInfo info;
     if (!renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0) return "none";

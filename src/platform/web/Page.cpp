@@ -52,7 +52,9 @@ void traceLine(const std::string& line) {
 }
 
 // One animation frame: the browser's input, as many fixed steps as real time asks for (each
-// write of progress is stored at once), and the canvas drawn.
+// write of progress is stored at once), and the canvas drawn when it looks different from what
+// it shows. A callback that draws nothing leaves the canvas as it is, and the browser then has
+// nothing to composite either.
 void advance(PageRun& run) {
     World& world = run.session->world();
     if (PagePacks::takeArrivals()) {
@@ -71,8 +73,7 @@ void advance(PageRun& run) {
         }
         world.step();
     }
-    auto* screen = world.system<RenderSystem>();
-    if (screen && screen->framePending()) screen->present(world);
+    if (auto* screen = world.system<RenderSystem>()) screen->present(world);
 }
 
 void frame(void*) {
