@@ -85,7 +85,8 @@ void collect(const GameObject& o, const Affine& parent, int layer, std::vector<D
         Drawable d;
         // Asked of every component of every object, every frame the window looks for a change:
         // the exact type is a cheaper question than a cast (nothing derives from either).
-        const std::type_info& type = typeid(*c);
+        const Component& component = *c;
+        const std::type_info& type = typeid(component);
         if (type == typeid(Image)) {
             d.image = static_cast<const Image*>(c.get());
         } else if (type == typeid(Text)) {
