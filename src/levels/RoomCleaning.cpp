@@ -32,9 +32,7 @@ namespace {
 // own one of the bag's first eight pictures. Two pieces on one picture, or a picture shown from
 // the start, would close the bag with litter still on the floor or never close it at all.
 void checkLitter(ScreenContract& expect) {
-    std::vector<const ApplicatorListener*> litter;
-    for (const tb::GameObject* o : expect.allNamed("dirt"))
-        if (const auto* t = o->findComponent<ApplicatorListener>()) litter.push_back(t);
+    const auto litter = toolsNamed(expect, "dirt");
     if (litter.size() != kLitter) {
         expect.fail("the screen has " + std::to_string(litter.size()) +
                     " tools named \"dirt\", needs " + std::to_string(kLitter));

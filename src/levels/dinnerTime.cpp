@@ -52,10 +52,6 @@ std::string paths(const ScreenContract& expect, const std::vector<tb::GameObject
     return out;
 }
 
-bool isTool(const tb::GameObject& o) {
-    return o.findComponent<ApplicatorListener>() != nullptr;
-}
-
 void checkStartsHidden(ScreenContract& expect, const dinnerTime& level) {
     const std::pair<const char*, const tb::Ref<tb::GameObject>*> hidden[] = {
         {"SpoonGrid", &level.SpoonGrid},   {"GlassGrid", &level.GlassGrid},
@@ -95,9 +91,7 @@ void checkCandle(ScreenContract& expect, const dinnerTime& level) {
 // Four chairs and four places at the table; every chair shares the seats and opens the cover
 // stage, because any of them can be the fourth.
 void checkChairs(ScreenContract& expect, const dinnerTime& level) {
-    std::vector<const ApplicatorListener*> chairs;
-    for (const tb::GameObject* o : expect.allTagged("chair"))
-        if (const auto* t = o->findComponent<ApplicatorListener>()) chairs.push_back(t);
+    const auto chairs = toolsTagged(expect, "chair");
     std::vector<tb::GameObject*> places;
     for (tb::GameObject* o : expect.allTagged("table"))
         if (!isTool(*o)) places.push_back(o);

@@ -57,19 +57,6 @@ void turnTapOn(dishCleaning& l) {
     l.startRoutine(l.liquidDisappear());
 }
 
-const ApplicatorListener* toolIn(const tb::GameObject& o) {
-    return o.findComponent<ApplicatorListener>();
-}
-
-// The tools of that name, in the order the screen lists them.
-std::vector<const ApplicatorListener*> toolsNamed(const ScreenContract& expect,
-                                                  const std::string& name) {
-    std::vector<const ApplicatorListener*> tools;
-    for (const tb::GameObject* o : expect.allNamed(name))
-        if (const auto* t = toolIn(*o)) tools.push_back(t);
-    return tools;
-}
-
 // "sinkplate#4 (sinkPlates/sinkplate)": which of the objects sharing a name, as scripts say it.
 std::string numbered(const ScreenContract& expect, const tb::GameObject& o) {
     const auto same = expect.allNamed(o.name());
@@ -96,7 +83,7 @@ void wired(ScreenContract& expect, const std::string& tool, const char* field,
 // own when the carried one lands on it.
 void checkTarget(ScreenContract& expect, const std::string& name) {
     for (const tb::GameObject* o : expect.allNamed(name)) {
-        if (toolIn(*o)) continue;  // the carried one, of the same name
+        if (isTool(*o)) continue;  // the carried one, of the same name
         return;
     }
     if (!expect.allNamed(name).empty())
@@ -192,7 +179,7 @@ void checkSinkPlates(ScreenContract& expect, const tb::GameObject& group,
     std::set<const tb::GameObject*> met;
     const tb::GameObject* at = first;
     for (size_t n = 0; n < kPlates && at; ++n) {
-        const ApplicatorListener* p = toolIn(*at);
+        const auto* p = at->findComponent<ApplicatorListener>();
         if (!p || at->parent() != &group || !met.insert(at).second) {
             expect.fail("plate " + std::to_string(n + 1) + " to wash is " + numbered(expect, *at) +
                         ": every sink plate's obj must name the next one, so all " +

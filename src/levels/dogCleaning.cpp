@@ -54,13 +54,6 @@ ButtonRow<dogCleaning> germRow(size_t i) {
             }};
 }
 
-// The first tool of that name, or nullptr; the rows' own checks report a missing tool.
-ApplicatorListener* toolNamed(const ScreenContract& expect, const char* name) {
-    for (tb::GameObject* o : expect.allNamed(name))
-        if (auto* tool = o->findComponent<ApplicatorListener>()) return tool;
-    return nullptr;
-}
-
 void checkGerms(const dogCleaning& level, ScreenContract& expect) {
     expect.objects("germs", level.germs, kGerms);
     for (size_t i = 0; i < level.germs.size() && i < kGerms; ++i) {

@@ -40,12 +40,6 @@ namespace {
 // must be ready to be picked up from the start.
 constexpr const char* kTools[] = {"broom", "shovell", "plantSeed", "shower"};
 
-const ApplicatorListener* toolNamed(const ScreenContract& expect, const std::string& name) {
-    for (const tb::GameObject* o : expect.allNamed(name))
-        if (const auto* t = o->findComponent<ApplicatorListener>()) return t;
-    return nullptr;
-}
-
 // Only `tool` brings `next` in (its delayed step starts the animation of that field), so the
 // field must be that very tool, or the child waits for a tool that never comes.
 void checkBringsIn(ScreenContract& expect, const std::string& tool, const ToolField& f,

@@ -40,11 +40,10 @@ tb::Routine toiletCleaning::flushing() {
 
 namespace {
 
-// The first object of that name that carries a tool; the rows' own checks report a missing one.
-tb::GameObject* toolNamed(const ScreenContract& expect, const std::string& name) {
-    for (tb::GameObject* o : expect.allNamed(name))
-        if (o->findComponent<ApplicatorListener>()) return o;
-    return nullptr;
+// The object of the first tool of that name; the rows' own checks report a missing one.
+tb::GameObject* toolObject(const ScreenContract& expect, const std::string& name) {
+    ApplicatorListener* tool = toolNamed(expect, name);
+    return tool ? &tool->gameObject() : nullptr;
 }
 
 // One hand-over of the chain: the tool's field must name `next`, the object the routine brings.
@@ -55,10 +54,9 @@ struct Link {
 };
 
 void checkLink(ScreenContract& expect, const Link& link, const tb::GameObject* next) {
-    const tb::GameObject* tool = toolNamed(expect, link.tool);
+    const ApplicatorListener* tool = toolNamed(expect, link.tool);
     if (!tool || !next) return;
-    const tb::GameObject* named =
-        (tool->getComponent<ApplicatorListener>().*link.field.member).get();
+    const tb::GameObject* named = (tool->*link.field.member).get();
     if (named && named != next)
         expect.fail(std::string(link.tool) + "'s " + link.field.name + " must be " + link.next +
                     " (" + expect.where(*next) + "), not " + expect.where(*named));
@@ -99,7 +97,7 @@ void checkHandles(const toiletCleaning& level, ScreenContract& expect) {
     tb::GameObject* popup = expect.inactiveAtStart("commodeHandlepopup", level.commodeHandlepopup);
     for (tb::GameObject* o : expect.allNamed("handle")) {
         const bool button = o->findComponent<tb::Button>() != nullptr;
-        const bool tool = o->findComponent<ApplicatorListener>() != nullptr;
+        const bool tool = isTool(*o);
         if (button && tool)
             expect.fail("handle (" + expect.where(*o) +
                         ") is both a Button and a tool; the flush button and the germ spray "
@@ -130,14 +128,14 @@ void checkChain(const toiletCleaning& level, ScreenContract& expect) {
         {"handle", field::obj, "the toilet brush"},
         {"toiletCleaner", field::obj1, "commodeHandlepopup"},
     };
-    const tb::GameObject* next[] = {toolNamed(expect, "spongebob"), toolNamed(expect, "wiper"),
-                                    level.floorScene.get(), toolNamed(expect, "toiletCleaner"),
+    const tb::GameObject* next[] = {toolObject(expect, "spongebob"), toolObject(expect, "wiper"),
+                                    level.floorScene.get(), toolObject(expect, "toiletCleaner"),
                                     level.commodeHandlepopup.get()};
     for (size_t i = 0; i < std::size(links); ++i) checkLink(expect, links[i], next[i]);
     for (const char* later : {"spongebob", "wiper", "toiletCleaner"})
-        if (tb::GameObject* t = toolNamed(expect, later)) expect.startsInactive(*t, later);
-    if (tb::GameObject* wiper = toolNamed(expect, "wiper"))
-        if (const tb::GameObject* room = wiper->getComponent<ApplicatorListener>().obj3.get())
+        if (tb::GameObject* t = toolObject(expect, later)) expect.startsInactive(*t, later);
+    if (const ApplicatorListener* wiper = toolNamed(expect, "wiper"))
+        if (const tb::GameObject* room = wiper->obj3.get())
             expect.startsInactive(*room, "wiper.obj3");
 }
 
