@@ -1,88 +1,19 @@
-#include "levels/fridgeCleaning.h"
-
+// What the fridge's script expects of its scene beyond the frame, its buttons and its rows: the
+// doors and the hints, the fourteen spots and the sponge's way to them, the garbage and its bin
+// markers, the food and its places, the letters, and a free middle of the open fridge to shut it.
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <functional>
-#include <optional>
 #include <set>
+#include <string>
 
-#include "levels/LevelEntry.h"
+#include "levels/fridgeCleaning.h"
 #include "levels/fridgeCleaning_rows.h"
-#include "platform/physics/Physics.h"
-#include "shell/SoundManager.h"
 #include "toolkit/ContractGeometry.h"
-#include "toolkit/RowSteps.h"
+#include "toolkit/RowContract.h"
+#include "toolkit/ScreenContract.h"
 
 namespace {
-
-// The letter buttons, each showing one letter on the closed fridge: button i shows Alphabet item i.
-constexpr std::array<const char*, 8> kLetterButtons = {"pbtn", "zbtn", "tbtn", "cbtn",
-                                                       "rbtn", "Bbtn", "sbtn", "fbtn"};
-constexpr size_t kFoodTools = kFoods.size();
-
-}  // namespace
-
-void fridgeCleaning::fields(tb::Fields& f) {
-    f("charater", charater);
-    f("Alphabet", Alphabet);
-    f("done", done);
-    f("dustbin", dustbin);
-    f("closedoor", closedoor);
-    f("opendoor", opendoor);
-    f("pointer", pointer);
-    f("pointer1", pointer1);
-    f("tray", tray);
-    f("dirt", dirt);
-    f("sponge", sponge);
-    f("soap", soap);
-    f("fruitScene", fruitScene);
-    f("AlphabetScene", AlphabetScene);
-    f("donebtn", donebtn);
-    f("material", material);
-    f("particle", particle);
-}
-
-void fridgeCleaning::unlock() {
-    enableButton(closedoor);
-    pointer->setActive(true);
-}
-
-void fridgeCleaning::onCollisionwithdirt() {
-    if (!allGrandchildrenShown(*dirt, kDirtSpots, Lookup::InOrder)) return;
-    sponge->setActive(true);
-    enableAnimator(soap->child(0));
-}
-
-void fridgeCleaning::onCollisionwithSponge() {
-    if (!allGrandchildrenHidden(*dirt, kDirtSpots, Lookup::InOrder)) return;
-    enableAnimator(sponge->child(0));
-    showlevelparticle(particle, {0, 0});
-    dirt->setActive(false);
-    startRoutine(nextAppear());
-}
-
-void fridgeCleaning::onCollisionwithMaterial() {
-    if (!allChildrenHidden(*material, kFoodTools, Lookup::InOrder)) return;
-    showlevelparticle(particle, {0, 0});
-    tray->setActive(false);
-    pointer1->setActive(true);
-    enableButton(opendoor);
-}
-
-tb::Routine fridgeCleaning::alpha() {
-    co_await tb::wait(1);
-    AlphabetScene->setActive(true);
-}
-
-tb::Routine fridgeCleaning::nextAppear() {
-    co_await tb::wait(2);
-    fruitScene->setActive(true);
-}
-
-namespace {
-
-// --------------------------------------------------------------------------- the contract
 
 void checkDoors(const fridgeCleaning& level, ScreenContract& expect) {
     if (tb::GameObject* door = expect.object("closedoor", level.closedoor)) {
@@ -294,7 +225,9 @@ void checkClosingTap(const fridgeCleaning& level, ScreenContract& expect) {
     walk(expect.screen());
 }
 
-void checkFridge(const fridgeCleaning& level, ScreenContract& expect) {
+}  // namespace
+
+void checkFridgeCleaning(const fridgeCleaning& level, ScreenContract& expect) {
     checkDoors(level, expect);
     checkSpots(level, expect);
     checkCleaningTools(level, expect);
@@ -302,56 +235,4 @@ void checkFridge(const fridgeCleaning& level, ScreenContract& expect) {
     checkFood(level, expect);
     checkLetters(level, expect);
     checkClosingTap(level, expect);
-}
-
-std::vector<ButtonRow<fridgeCleaning>> fridgeButtons() {
-    std::vector<ButtonRow<fridgeCleaning>> buttons = {
-        {"closedoor",
-         [](fridgeCleaning& l) {
-             l.opendoor->setActive(true);
-             l.closedoor->setActive(false);
-             l.dustbin->setActive(true);
-             l.pointer->setActive(false);
-             l.dirt->setActive(true);
-         }},
-        {"opendoor",
-         [](fridgeCleaning& l) {
-             l.opendoor->setActive(false);
-             l.closedoor->setActive(true);
-             // Shut for good: the letters stage plays on the closed door.
-             enableButton(l.closedoor, false);
-             l.pointer1->setActive(false);
-             l.startRoutine(l.alpha());
-         }},
-    };
-    for (size_t i = 0; i < kLetterButtons.size(); ++i)
-        buttons.push_back({kLetterButtons[i], [i](fridgeCleaning& l) {
-                               item(l.Alphabet, i).setActive(true);
-                               l.donebtn->setActive(true);
-                           }});
-    buttons.push_back({"donebtn", [](fridgeCleaning& l) {
-                           l.AlphabetScene->child(0).setActive(false);
-                           SoundManager::instance().PlaydoneSound();
-                           l.startRoutine(l.complete());
-                       }});
-    return buttons;
-}
-
-}  // namespace
-
-void registerFridgeCleaning() {
-    registerLevel<fridgeCleaning>({
-        .scene = GameScene::LEVEL2,
-        .buttons = fridgeButtons(),
-        .rows = fridgeRows(),
-        .methods =
-            [](auto& m) {
-                m.method("onCollisionwithdirt", &fridgeCleaning::onCollisionwithdirt)
-                    .method("onCollisionwithSponge", &fridgeCleaning::onCollisionwithSponge)
-                    .method("onCollisionwithMaterial", &fridgeCleaning::onCollisionwithMaterial)
-                    .routine("alpha", &fridgeCleaning::alpha)
-                    .routine("nextAppear", &fridgeCleaning::nextAppear);
-            },
-        .contract = checkFridge,
-    });
 }
