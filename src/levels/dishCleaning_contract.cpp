@@ -1,61 +1,16 @@
-#include "levels/dishCleaning.h"
-
+// What the sink's script expects of its scene beyond the frame, its buttons and its rows: the lid
+// and the liquid bottle and what they hand over to, the tap and its water, and the five dirty
+// plates, each bringing its own sink plate, which the rinses bring forward one after another.
 #include <algorithm>
 #include <set>
+#include <string>
 
-#include "levels/LevelEntry.h"
+#include "levels/dishCleaning.h"
 #include "levels/dishCleaning_rows.h"
-#include "shell/SoundManager.h"
-
-void dishCleaning::fields(tb::Fields& f) {
-    f("charater", charater);
-    f("done", done);
-    f("Lid", Lid);
-    f("pointer", pointer);
-    f("pointer1", pointer1);
-    f("particle", particle);
-    f("taphandle", taphandle);
-    f("sinkWater", sinkWater);
-    f("liquid", liquid);
-    f("dirtyPlates", dirtyPlates);
-    f("water", water);
-}
-
-void dishCleaning::unlock() {
-    Lid->setActive(true);
-}
-
-void dishCleaning::afterUnlock() {
-    pointer->setActive(true);
-}
-
-tb::Routine dishCleaning::liquidDisappear() {
-    // The liquid thins out a step each second as the water runs in.
-    static constexpr uint8_t kFades[] = {200, 150, 100, 50, 0};
-    co_await tb::wait(2);
-    for (const uint8_t alpha : kFades) {
-        setAlpha(*liquid, alpha);
-        co_await tb::wait(1);
-    }
-    liquid->setActive(false);
-    co_await tb::wait(5);
-    dirtyPlates->setActive(true);
-}
-
-void dishCleaning::stopWater() {
-    water->stop();
-}
+#include "toolkit/RowContract.h"
+#include "toolkit/ScreenContract.h"
 
 namespace {
-
-void turnTapOn(dishCleaning& l) {
-    SoundManager::instance().waterFilling->play();
-    enableAnimator(l.taphandle);
-    l.sinkWater->setActive(true);
-    l.pointer1->setActive(false);
-    l.water->play();
-    l.startRoutine(l.liquidDisappear());
-}
 
 // "sinkplate#4 (sinkPlates/sinkplate)": which of the objects sharing a name, as scripts say it.
 std::string numbered(const ScreenContract& expect, const tb::GameObject& o) {
@@ -232,25 +187,10 @@ void checkDirtyPlates(const dishCleaning& level, ScreenContract& expect) {
           "the group of the sink plates, so a scrubbed plate stays one of them");
 }
 
-void checkSink(const dishCleaning& level, ScreenContract& expect) {
+}  // namespace
+
+void checkDishCleaning(const dishCleaning& level, ScreenContract& expect) {
     checkLidAndBottle(level, expect);
     checkTap(level, expect);
     checkDirtyPlates(level, expect);
-}
-
-}  // namespace
-
-void registerDishCleaning() {
-    registerLevel<dishCleaning>({
-        .scene = GameScene::LEVEL8,
-        .buttons = {{"taphandle", turnTapOn}},
-        .rows = dishRows(),
-        .toolSteps = dishToolSteps(),
-        .methods =
-            [](auto& m) {
-                m.method("stopWater", &dishCleaning::stopWater)
-                    .routine("liquidDisappear", &dishCleaning::liquidDisappear);
-            },
-        .contract = checkSink,
-    });
 }
