@@ -1,42 +1,14 @@
+// What the bathroom's script expects of its scene beyond the frame, its buttons and its rows: the
+// floor screen and its button, the germ spray and the flush button apart, the bowl's waters, and
+// the chain of tools each handing over to the next, which waits hidden for its turn.
+#include <iterator>
+#include <string>
+
 #include "levels/toiletCleaning.h"
-
-#include "levels/LevelEntry.h"
 #include "levels/toiletCleaning_rows.h"
-#include "shell/SoundManager.h"
-
-void toiletCleaning::fields(tb::Fields& f) {
-    f("charater", charater);
-    f("done", done);
-    f("Lock", Lock);
-    f("pointer", pointer);
-    f("particle", particle);
-    f("floorScene", floorScene);
-    f("floordirt", floordirt);
-    f("floorbtn", floorbtn);
-    f("commodeHandle", commodeHandle);
-    f("commodeHandlepopup", commodeHandlepopup);
-    f("cleanWater", cleanWater);
-    f("dirtyWater", dirtyWater);
-    f("germs", germs);
-}
-
-void toiletCleaning::unlock() {
-    Lock->setActive(false);
-    pointer->setActive(true);
-}
-
-tb::Routine toiletCleaning::flushing() {
-    co_await tb::wait(1);
-    dirtyWater->setActive(false);
-    germs->setActive(false);
-    co_await tb::wait(2);
-    commodeHandlepopup->setActive(false);
-    cleanWater->setActive(true);
-    co_await tb::wait(4);
-    SoundManager::instance().PlaydoneSound();
-    co_await tb::wait(1);
-    done->setActive(true);
-}
+#include "toolkit/RowContract.h"
+#include "toolkit/RowEffects.h"
+#include "toolkit/ScreenContract.h"
 
 namespace {
 
@@ -139,35 +111,13 @@ void checkChain(const toiletCleaning& level, ScreenContract& expect) {
             expect.startsInactive(*room, "wiper.obj3");
 }
 
-void checkBathroom(const toiletCleaning& level, ScreenContract& expect) {
+}  // namespace
+
+void checkToiletCleaning(const toiletCleaning& level, ScreenContract& expect) {
     expect.activeAtStart("Lock", level.Lock);
     expect.inactiveAtStart("pointer", level.pointer);
     checkFloor(level, expect);
     checkHandles(level, expect);
     checkBowl(level, expect);
     checkChain(level, expect);
-}
-
-}  // namespace
-
-void registerToiletCleaning() {
-    registerLevel<toiletCleaning>({
-        .scene = GameScene::LEVEL7,
-        .buttons = {{"floorButton",
-                     [](toiletCleaning& l) {
-                         l.floorScene->setActive(true);
-                         l.floordirt->setActive(false);
-                         l.pointer->setActive(false);
-                         l.floorbtn->setActive(false);
-                     }},
-                    {"handle",
-                     [](toiletCleaning& l) {
-                         enableAnimator(l.commodeHandle);
-                         l.startRoutine(l.flushing());
-                     }}},
-        .rows = toiletRows(),
-        .toolSteps = toiletToolSteps(),
-        .methods = [](auto& m) { m.routine("flushing", &toiletCleaning::flushing); },
-        .contract = checkBathroom,
-    });
 }
