@@ -1,45 +1,15 @@
-#include "levels/dinnerTime.h"
-
+// What the dinner table's script expects of its scene beyond the frame, its buttons and its rows:
+// the stages waiting hidden, a candle that arrives at once, four chairs sharing the seats, the
+// salad opening the plates, and four places of each setting with one tool of a kind out at a time.
 #include <set>
+#include <string>
+#include <vector>
 
-#include "levels/LevelEntry.h"
+#include "levels/dinnerTime.h"
 #include "levels/dinnerTime_rows.h"
 #include "platform/anim/Animator.h"
-#include "shell/SoundManager.h"
-
-void dinnerTime::fields(tb::Fields& f) {
-    f("charater", charater);
-    f("cover", cover);
-    f("spoon", spoon);
-    f("glass", glass);
-    f("CoverGrid", CoverGrid);
-    f("SpoonGrid", SpoonGrid);
-    f("GlassGrid", GlassGrid);
-    f("PlatesGrid", PlatesGrid);
-    f("candlemark", candlemark);
-    f("SpoonMark", SpoonMark);
-    f("glassMark", glassMark);
-    f("candle", candle);
-    f("Lock", Lock);
-    f("done", done);
-    f("particle", particle);
-}
-
-void dinnerTime::unlock() {
-    Lock->setActive(false);
-    SoundManager::instance().PlayOrderSound();
-}
-
-namespace {
-// Each of the cover, spoon and glass sets has four variants, one button each.
-constexpr size_t kVariants = 4;
-}  // namespace
-
-void dinnerTime::choose(const std::vector<tb::Ref<tb::GameObject>>& set, size_t i) {
-    // A set with a missing item stops here, before the burst.
-    showOnly(set, i, kVariants);
-    showlevelparticle(particle, {0, 0});
-}
+#include "toolkit/RowContract.h"
+#include "toolkit/ScreenContract.h"
 
 namespace {
 
@@ -58,8 +28,7 @@ void checkStartsHidden(ScreenContract& expect, const dinnerTime& level) {
         {"SpoonMark", &level.SpoonMark},   {"glassMark", &level.glassMark},
         {"candlemark", &level.candlemark},
     };
-    for (const auto& [field, ref] : hidden)
-        expect.inactiveAtStart(field, *ref);
+    for (const auto& [field, ref] : hidden) expect.inactiveAtStart(field, *ref);
     expect.activeAtStart("Lock", level.Lock);
     expect.object("CoverGrid", level.CoverGrid);
     expect.object("PlatesGrid", level.PlatesGrid);
@@ -165,62 +134,12 @@ void checkSettings(ScreenContract& expect, const dinnerTime& level) {
     }
 }
 
-void checkDiningRoom(const dinnerTime& level, ScreenContract& expect) {
+}  // namespace
+
+void checkDinnerTime(const dinnerTime& level, ScreenContract& expect) {
     checkStartsHidden(expect, level);
     checkCandle(expect, level);
     checkChairs(expect, level);
     checkSalad(expect, level);
     checkSettings(expect, level);
-}
-
-}  // namespace
-
-void registerDinnerTime() {
-    using Set = std::vector<tb::Ref<tb::GameObject>> dinnerTime::*;
-    std::vector<ButtonRow<dinnerTime>> buttons;
-    const std::pair<const char*, Set> kinds[] = {{"cover", &dinnerTime::cover},
-                                                 {"glass", &dinnerTime::glass},
-                                                 {"spoon", &dinnerTime::spoon}};
-    for (const auto& entry : kinds) {
-        // Named rather than bound: clang 14 cannot capture a structured binding in a lambda.
-        const char* kind = entry.first;
-        const Set set = entry.second;
-        for (size_t i = 0; i < kVariants; ++i) {
-            const bool praised = std::string(kind) == "cover" && i == 2;
-            // Copied by an init-capture: clang 14 cannot capture a structured binding by name.
-            buttons.push_back({kind + std::to_string(i + 1), [set = set, i, praised](dinnerTime& l) {
-                                   l.choose(l.*set, i);
-                                   // Only this one cover is praised; the other eleven stay quiet.
-                                   if (praised) SoundManager::instance().PlayGoodJobSound();
-                               }});
-        }
-    }
-    buttons.push_back({"coverdoneButton", [](dinnerTime& l) {
-                           l.CoverGrid->setActive(false);
-                           enableAnimator(l.candle);
-                           l.candlemark->setActive(true);
-                       }});
-    buttons.push_back({"platedoneButton", [](dinnerTime& l) {
-                           l.PlatesGrid->setActive(false);
-                           l.SpoonGrid->setActive(true);
-                           l.SpoonMark->setActive(true);
-                       }});
-    buttons.push_back({"spoondoneButton", [](dinnerTime& l) {
-                           l.SpoonGrid->setActive(false);
-                           l.GlassGrid->setActive(true);
-                           l.glassMark->setActive(true);
-                       }});
-    // However many places were laid, the table is done.
-    buttons.push_back({"glassdoneButton", [](dinnerTime& l) {
-                           l.GlassGrid->setActive(false);
-                           SoundManager::instance().PlaydoneSound();
-                           l.startRoutine(l.complete());
-                       }});
-
-    registerLevel<dinnerTime>({
-        .scene = GameScene::LEVEL3,
-        .buttons = std::move(buttons),
-        .rows = dinnerRows(),
-        .contract = checkDiningRoom,
-    });
 }
