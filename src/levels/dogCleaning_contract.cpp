@@ -1,58 +1,15 @@
-#include "levels/dogCleaning.h"
-
+// What the dog's script expects of its scene beyond the frame, its buttons and its rows: the germ
+// screen first and the feeding screen later, each germ holding its own button, the grooming chain
+// from the tissue on, the shovel's loads and the feeding's pictures waiting hidden.
 #include <iterator>
 #include <string>
 
-#include "levels/LevelEntry.h"
+#include "levels/dogCleaning.h"
 #include "levels/dogCleaning_rows.h"
+#include "toolkit/RowContract.h"
+#include "toolkit/ScreenContract.h"
 
 namespace {
-
-constexpr size_t kGerms = 5;
-
-// The name of the button that removes germs[i]: "germ1" for item 0.
-std::string germButton(size_t i) {
-    return "germ" + std::to_string(i + 1);
-}
-
-}  // namespace
-
-void dogCleaning::fields(tb::Fields& f) {
-    f("charater", charater);
-    f("germs", germs);
-    f("toolGrid", toolGrid);
-    f("done", done);
-    f("Lock", Lock);
-    f("germScene", germScene);
-    f("feedingScene", feedingScene);
-    f("particle", particle);
-}
-
-void dogCleaning::levelParticle() {
-    showlevelparticle(particle, {0, 0});
-}
-
-tb::Routine dogCleaning::wait() {
-    co_await tb::wait(2);
-    germScene->setActive(false);
-    feedingScene->setActive(true);
-    toolGrid->setActive(false);
-}
-
-void dogCleaning::unlock() {
-    Lock->setActive(false);
-}
-
-namespace {
-
-// One germ tapped away: it goes with a burst, and once none is left the feeding screen comes.
-ButtonRow<dogCleaning> germRow(size_t i) {
-    return {germButton(i), [i](dogCleaning& l) {
-                item(l.germs, i).setActive(false);
-                l.showlevelparticle(l.particle, {0, 0});
-                if (allItemsHidden(l.germs, kGerms)) l.startRoutine(l.wait());
-            }};
-}
 
 void checkGerms(const dogCleaning& level, ScreenContract& expect) {
     expect.objects("germs", level.germs, kGerms);
@@ -134,7 +91,9 @@ void checkFeeding(ScreenContract& expect) {
         expect.startsInactive(*pack->obj1, "pack.obj1");
 }
 
-void checkDogLevel(const dogCleaning& level, ScreenContract& expect) {
+}  // namespace
+
+void checkDogCleaning(const dogCleaning& level, ScreenContract& expect) {
     checkScreens(level, expect);
     checkGerms(level, expect);
     checkGrooming(expect);
@@ -145,23 +104,4 @@ void checkDogLevel(const dogCleaning& level, ScreenContract& expect) {
         expect.fail(expect.where(*o) +
                     " must not carry the tag \"dirt\": the fridge's sponge "
                     "row would act on it");
-}
-
-}  // namespace
-
-void registerDogCleaning() {
-    std::vector<ButtonRow<dogCleaning>> buttons;
-    for (size_t i = 0; i < kGerms; ++i) buttons.push_back(germRow(i));
-    registerLevel<dogCleaning>({
-        .scene = GameScene::LEVEL6,
-        .buttons = std::move(buttons),
-        .rows = dogRows(),
-        .toolSteps = dogToolSteps(),
-        .methods =
-            [](auto& m) {
-                m.method("levelParticle", &dogCleaning::levelParticle)
-                    .routine("wait", &dogCleaning::wait);
-            },
-        .contract = checkDogLevel,
-    });
 }
