@@ -1,38 +1,13 @@
-#include "levels/plantingTime.h"
-
+// What the garden's script expects of its scene beyond the frame and its rows: the broom's
+// arrival switched off, the sprays waiting for a stroke, the dirt and the hole shown, every tool
+// ready from the start and each bringing in the next, and the plant's pictures hidden.
 #include <string>
 
-#include "levels/LevelEntry.h"
+#include "levels/plantingTime.h"
 #include "levels/plantingTime_rows.h"
-
-void plantingTime::fields(tb::Fields& f) {
-    f("charater", charater);
-    f("broomshovel", broomshovel);
-    f("done", done);
-    f("particle", particle);
-    f("shovelParticle", shovelParticle);
-    f("showerParticle", showerParticle);
-}
-
-void plantingTime::unlock() {
-    enableAnimator(broomshovel);
-}
-
-void plantingTime::shovel() {
-    shovelParticle->play();
-}
-
-void plantingTime::shovell() {
-    shovelParticle->stop();
-}
-
-void plantingTime::shower() {
-    showerParticle->play();
-}
-
-void plantingTime::showerStop() {
-    showerParticle->stop();
-}
+#include "toolkit/RowContract.h"
+#include "toolkit/RowEffects.h"
+#include "toolkit/ScreenContract.h"
 
 namespace {
 
@@ -75,7 +50,9 @@ void checkPlant(ScreenContract& expect) {
     }
 }
 
-void checkGarden(const plantingTime& level, ScreenContract& expect) {
+}  // namespace
+
+void checkPlantingTime(const plantingTime& level, ScreenContract& expect) {
     if (tb::GameObject* b = expect.object("broomshovel", level.broomshovel))
         expect.startsDisabled(*b, "Animator", "broomshovel");
     checkSpray(expect, "shovelParticle", level.shovelParticle);
@@ -94,22 +71,4 @@ void checkGarden(const plantingTime& level, ScreenContract& expect) {
     checkBringsIn(expect, "shovell", field::obj2, "plantSeed");
     checkBringsIn(expect, "plantSeed", field::obj2, "shower");
     checkPlant(expect);
-}
-
-}  // namespace
-
-void registerPlantingTime() {
-    registerLevel<plantingTime>({
-        .scene = GameScene::LEVEL4,
-        .rows = plantingRows(),
-        .toolSteps = plantingToolSteps(),
-        .methods =
-            [](auto& m) {
-                m.method("shovel", &plantingTime::shovel)
-                    .method("shovell", &plantingTime::shovell)
-                    .method("shower", &plantingTime::shower)
-                    .method("showerStop", &plantingTime::showerStop);
-            },
-        .contract = checkGarden,
-    });
 }
