@@ -1,30 +1,13 @@
-#include "levels/RoomCleaning.h"
-
+// What the playroom's script expects of its scene beyond the frame and its rows: the lock and the
+// dust shown, eight pieces of litter each showing its own picture in the one bag, and the cloth
+// waiting hidden in the cleaner.
 #include <set>
+#include <string>
 
-#include "levels/LevelEntry.h"
+#include "levels/RoomCleaning.h"
 #include "levels/RoomCleaning_rows.h"
-
-void RoomCleaning::fields(tb::Fields& f) {
-    f("charater", charater);
-    f("done", done);
-    f("Lock", Lock);
-    f("dust", dust);
-    f("particle", particle);
-}
-
-void RoomCleaning::levelParticle() {
-    showlevelparticle(particle, {0, 0});
-}
-
-void RoomCleaning::unlock() {
-    Lock->setActive(false);
-}
-
-void RoomCleaning::everyFrame() {
-    // In the hierarchy: dust put away with whatever holds it counts as gone as well.
-    if (!dust->activeInHierarchy()) startRoutine(complete());
-}
+#include "toolkit/RowContract.h"
+#include "toolkit/ScreenContract.h"
 
 namespace {
 
@@ -68,7 +51,9 @@ void checkLitter(ScreenContract& expect) {
         expect.startsInactive(bag->child(i), expect.where(*bag) + " child " + std::to_string(i));
 }
 
-void checkRoom(const RoomCleaning& level, ScreenContract& expect) {
+}  // namespace
+
+void checkRoomCleaning(const RoomCleaning& level, ScreenContract& expect) {
     expect.activeAtStart("Lock", level.Lock);
     // Dust that starts hidden would finish the level on its first frame.
     if (tb::GameObject* d = expect.activeAtStart("dust", level.dust)) {
@@ -80,16 +65,4 @@ void checkRoom(const RoomCleaning& level, ScreenContract& expect) {
     if (tb::GameObject* cleaner = expect.named("cleaner"))
         if (tb::GameObject* next = expect.child(*cleaner, 0, "cleaner"))
             expect.startsInactive(*next, "cleaner child 0");
-}
-
-}  // namespace
-
-void registerRoomCleaning() {
-    registerLevel<RoomCleaning>({
-        .scene = GameScene::LEVEL5,
-        .rows = roomRows(),
-        .toolSteps = roomToolSteps(),
-        .methods = [](auto& m) { m.method("levelParticle", &RoomCleaning::levelParticle); },
-        .contract = checkRoom,
-    });
 }
