@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "levels/LevelController.h"
 #include "support/Harness.h"
 
 namespace tbtest {
@@ -32,6 +33,26 @@ struct SceneFolder {
 };
 
 }  // namespace
+
+LevelScene sceneOf(GameScene level) {
+    const LevelInfo& info = levelInfo(level);
+    const std::string screen = "level" + std::to_string(contactGroup(info) - 1);
+    return {screen + ".json", "object " + screen + ": " + info.script + ": "};
+}
+
+std::vector<LevelBreak> breaksOf(GameScene level, std::span<const SceneBreak> breaks) {
+    std::vector<LevelBreak> cases;
+    for (const SceneBreak& b : breaks) cases.push_back({level, b});
+    return cases;
+}
+
+std::string breakName(const ::testing::TestParamInfo<LevelBreak>& info) {
+    return info.param.b.what;
+}
+
+void PrintTo(const LevelBreak& c, std::ostream* out) {
+    *out << sceneOf(c.level).file << ": " << c.b.what;
+}
 
 ::testing::AssertionResult reportsExactly(const std::string& scene, const std::string& prefix,
                                           const SceneBreak& b) {

@@ -1,9 +1,20 @@
 #pragma once
 // What --check says of a level's scene broken in one place: each level's contract test is a
-// table of breaks, each with the lines --check must print for it, and nothing else.
+// table of breaks, each with the lines --check must print for it, and nothing else. The tables
+// are cases of one suite, LevelContract (level_contracts_test.cpp); a level's file instantiates
+// it with its own table:
+//
+//   INSTANTIATE_TEST_SUITE_P(dinnerTime, LevelContract,
+//                            ::testing::ValuesIn(tbtest::breaksOf(GameScene::LEVEL3, kBreaks)),
+//                            tbtest::breakName);
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <span>
 #include <string>
+#include <vector>
+
+#include "shell/GameScene.h"
 
 namespace tbtest {
 
@@ -14,6 +25,24 @@ struct SceneBreak {
     const char* report;  // the lines --check prints, after the prefix, one per '\n'
 };
 
+// A level's scene as --check speaks of it: the file under assets/scenes/ ("level3.json") and
+// what comes before each of its reports ("object level3: dinnerTime: ").
+struct LevelScene {
+    std::string file;
+    std::string prefix;
+};
+LevelScene sceneOf(GameScene level);
+
+// One case of the suite: a break made in a level's scene.
+struct LevelBreak {
+    GameScene level;
+    SceneBreak b;
+};
+std::vector<LevelBreak> breaksOf(GameScene level, std::span<const SceneBreak> breaks);
+// The case's name in the test's: the break's own.
+std::string breakName(const ::testing::TestParamInfo<LevelBreak>& info);
+void PrintTo(const LevelBreak& c, std::ostream* out);
+
 // Checks `scene` (a file under assets/scenes/) with the break made, alone with the burst
 // templates. Succeeds when --check prints exactly the report's lines, each after `prefix`.
 ::testing::AssertionResult reportsExactly(const std::string& scene, const std::string& prefix,
@@ -22,3 +51,6 @@ struct SceneBreak {
 ::testing::AssertionResult passesCheck(const std::string& scene);
 
 }  // namespace tbtest
+
+// The suite of every level's table of breaks.
+class LevelContract : public ::testing::TestWithParam<tbtest::LevelBreak> {};

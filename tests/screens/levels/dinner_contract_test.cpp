@@ -1,5 +1,5 @@
 // What --check knows about the dinner table: each way of breaking what its script and its tools
-// rely on is reported with the path of the object at fault, and the shipped screen passes.
+// rely on is reported with the path of the object at fault (the suite is level_contracts_test.cpp).
 #include "screens/levels/LevelContract.h"
 
 namespace {
@@ -80,17 +80,8 @@ const tbtest::SceneBreak kBreaks[] = {
      "CoverGrid/cover3: its click is not bound to dinnerTime.onbtn on level3"},
 };
 
-class DinnerContract : public ::testing::TestWithParam<tbtest::SceneBreak> {};
-
 }  // namespace
 
-TEST_P(DinnerContract, ReportsTheBreakWithTheObjectsPath) {
-    EXPECT_TRUE(tbtest::reportsExactly("level3.json", "object level3: dinnerTime: ", GetParam()));
-}
-
-INSTANTIATE_TEST_SUITE_P(Level3, DinnerContract, ::testing::ValuesIn(kBreaks),
-                         [](const auto& info) { return std::string(info.param.what); });
-
-TEST(DinnerContract, TheShippedScreenPasses) {
-    EXPECT_TRUE(tbtest::passesCheck("level3.json"));
-}
+INSTANTIATE_TEST_SUITE_P(dinnerTime, LevelContract,
+                         ::testing::ValuesIn(tbtest::breaksOf(GameScene::LEVEL3, kBreaks)),
+                         tbtest::breakName);

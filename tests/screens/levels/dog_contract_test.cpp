@@ -1,6 +1,6 @@
 // What --check knows about the dog screen: each way of breaking what its script, its rows and
-// its routines rely on is reported with the path of the object at fault, and the shipped screen
-// passes.
+// its routines rely on is reported with the path of the object at fault (the suite is
+// level_contracts_test.cpp).
 #include "screens/levels/LevelContract.h"
 
 namespace {
@@ -76,17 +76,8 @@ const tbtest::SceneBreak kBreaks[] = {
      "96"},
 };
 
-class DogContract : public ::testing::TestWithParam<tbtest::SceneBreak> {};
-
 }  // namespace
 
-TEST_P(DogContract, ReportsTheBreakWithTheObjectsPath) {
-    EXPECT_TRUE(tbtest::reportsExactly("level6.json", "object level6: dogCleaning: ", GetParam()));
-}
-
-INSTANTIATE_TEST_SUITE_P(Level6, DogContract, ::testing::ValuesIn(kBreaks),
-                         [](const auto& info) { return std::string(info.param.what); });
-
-TEST(DogContract, TheShippedScreenPasses) {
-    EXPECT_TRUE(tbtest::passesCheck("level6.json"));
-}
+INSTANTIATE_TEST_SUITE_P(dogCleaning, LevelContract,
+                         ::testing::ValuesIn(tbtest::breaksOf(GameScene::LEVEL6, kBreaks)),
+                         tbtest::breakName);

@@ -1,5 +1,6 @@
 // What --check knows about the doghouse screen: each way of breaking what its script and its
-// tools rely on is reported with the path of the object at fault, and the shipped screen passes.
+// tools rely on is reported with the path of the object at fault (the suite is
+// level_contracts_test.cpp).
 #include "screens/levels/LevelContract.h"
 
 namespace {
@@ -55,17 +56,8 @@ const tbtest::SceneBreak kBreaks[] = {
      "field \"paintEndPoint\" names no object"},
 };
 
-class DoghouseContract : public ::testing::TestWithParam<tbtest::SceneBreak> {};
-
 }  // namespace
 
-TEST_P(DoghouseContract, ReportsTheBreakWithTheObjectsPath) {
-    EXPECT_TRUE(tbtest::reportsExactly("level1.json", "object level1: Repairing: ", GetParam()));
-}
-
-INSTANTIATE_TEST_SUITE_P(Level1, DoghouseContract, ::testing::ValuesIn(kBreaks),
-                         [](const auto& info) { return std::string(info.param.what); });
-
-TEST(DoghouseContract, TheShippedScreenPasses) {
-    EXPECT_TRUE(tbtest::passesCheck("level1.json"));
-}
+INSTANTIATE_TEST_SUITE_P(Repairing, LevelContract,
+                         ::testing::ValuesIn(tbtest::breaksOf(GameScene::LEVEL1, kBreaks)),
+                         tbtest::breakName);

@@ -1,5 +1,5 @@
 // What --check knows about the fridge screen: each way of breaking what its script and its tools
-// rely on is reported with the path of the object at fault, and the shipped screen passes.
+// rely on is reported with the path of the object at fault (the suite is level_contracts_test.cpp).
 #include "screens/levels/LevelContract.h"
 
 namespace {
@@ -116,18 +116,8 @@ const tbtest::SceneBreak kBreaks[] = {
     {"seven_letters", R"(, "#magnetF"])", R"(])", "field \"Alphabet\" has 7 items, needs 8"},
 };
 
-class FridgeContract : public ::testing::TestWithParam<tbtest::SceneBreak> {};
-
 }  // namespace
 
-TEST_P(FridgeContract, ReportsTheBreakWithTheObjectsPath) {
-    EXPECT_TRUE(
-        tbtest::reportsExactly("level2.json", "object level2: fridgeCleaning: ", GetParam()));
-}
-
-INSTANTIATE_TEST_SUITE_P(Level2, FridgeContract, ::testing::ValuesIn(kBreaks),
-                         [](const auto& info) { return std::string(info.param.what); });
-
-TEST(FridgeContract, TheShippedScreenPasses) {
-    EXPECT_TRUE(tbtest::passesCheck("level2.json"));
-}
+INSTANTIATE_TEST_SUITE_P(fridgeCleaning, LevelContract,
+                         ::testing::ValuesIn(tbtest::breaksOf(GameScene::LEVEL2, kBreaks)),
+                         tbtest::breakName);

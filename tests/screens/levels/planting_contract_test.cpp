@@ -1,6 +1,6 @@
 // What --check knows about the garden bed: each way of breaking what its script, its tools'
-// rows and their delayed steps rely on is reported with the path of the object at fault, and the
-// shipped screen passes.
+// rows and their delayed steps rely on is reported with the path of the object at fault (the
+// suite is level_contracts_test.cpp).
 #include "screens/levels/LevelContract.h"
 
 namespace {
@@ -76,17 +76,8 @@ const tbtest::SceneBreak kBreaks[] = {
      "field \"showerParticle\" names no particle system"},
 };
 
-class PlantingContract : public ::testing::TestWithParam<tbtest::SceneBreak> {};
-
 }  // namespace
 
-TEST_P(PlantingContract, ReportsTheBreakWithTheObjectsPath) {
-    EXPECT_TRUE(tbtest::reportsExactly("level4.json", "object level4: plantingTime: ", GetParam()));
-}
-
-INSTANTIATE_TEST_SUITE_P(Level4, PlantingContract, ::testing::ValuesIn(kBreaks),
-                         [](const auto& info) { return std::string(info.param.what); });
-
-TEST(PlantingContract, TheShippedScreenPasses) {
-    EXPECT_TRUE(tbtest::passesCheck("level4.json"));
-}
+INSTANTIATE_TEST_SUITE_P(plantingTime, LevelContract,
+                         ::testing::ValuesIn(tbtest::breaksOf(GameScene::LEVEL4, kBreaks)),
+                         tbtest::breakName);

@@ -1,5 +1,5 @@
 // What --check knows about the playroom: each way of breaking what its script and its tools rely
-// on is reported with the path of the object at fault, and the shipped screen passes.
+// on is reported with the path of the object at fault (the suite is level_contracts_test.cpp).
 #include "screens/levels/LevelContract.h"
 
 namespace {
@@ -66,17 +66,8 @@ const tbtest::SceneBreak kBreaks[] = {
      "cleaner (cleaner) has no Image, which a row needs"},
 };
 
-class RoomContract : public ::testing::TestWithParam<tbtest::SceneBreak> {};
-
 }  // namespace
 
-TEST_P(RoomContract, ReportsTheBreakWithTheObjectsPath) {
-    EXPECT_TRUE(tbtest::reportsExactly("level5.json", "object level5: RoomCleaning: ", GetParam()));
-}
-
-INSTANTIATE_TEST_SUITE_P(Level5, RoomContract, ::testing::ValuesIn(kBreaks),
-                         [](const auto& info) { return std::string(info.param.what); });
-
-TEST(RoomContract, TheShippedScreenPasses) {
-    EXPECT_TRUE(tbtest::passesCheck("level5.json"));
-}
+INSTANTIATE_TEST_SUITE_P(RoomCleaning, LevelContract,
+                         ::testing::ValuesIn(tbtest::breaksOf(GameScene::LEVEL5, kBreaks)),
+                         tbtest::breakName);

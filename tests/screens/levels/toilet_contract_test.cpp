@@ -1,5 +1,5 @@
 // What --check knows about the bathroom: each way of breaking what its script and its tools rely
-// on is reported with the path of the object at fault, and the shipped screen passes.
+// on is reported with the path of the object at fault (the suite is level_contracts_test.cpp).
 #include "screens/levels/LevelContract.h"
 
 namespace {
@@ -83,18 +83,8 @@ const tbtest::SceneBreak kBreaks[] = {
      "floorButton: its click is not bound to toiletCleaning.onbtn on level7"},
 };
 
-class ToiletContract : public ::testing::TestWithParam<tbtest::SceneBreak> {};
-
 }  // namespace
 
-TEST_P(ToiletContract, ReportsTheBreakWithTheObjectsPath) {
-    EXPECT_TRUE(
-        tbtest::reportsExactly("level7.json", "object level7: toiletCleaning: ", GetParam()));
-}
-
-INSTANTIATE_TEST_SUITE_P(Level7, ToiletContract, ::testing::ValuesIn(kBreaks),
-                         [](const auto& info) { return std::string(info.param.what); });
-
-TEST(ToiletContract, TheShippedScreenPasses) {
-    EXPECT_TRUE(tbtest::passesCheck("level7.json"));
-}
+INSTANTIATE_TEST_SUITE_P(toiletCleaning, LevelContract,
+                         ::testing::ValuesIn(tbtest::breaksOf(GameScene::LEVEL7, kBreaks)),
+                         tbtest::breakName);
