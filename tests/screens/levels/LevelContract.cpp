@@ -9,6 +9,9 @@
 namespace tbtest {
 namespace {
 
+// What hides an object, written in its scene entry after its name (and id).
+constexpr const char* kHidden = " \"active\": false,";
+
 // An assets folder that shares the real pictures and sounds but holds only `scene` (as given)
 // and the burst templates, so the check speaks of that scene alone.
 struct SceneFolder {
@@ -33,6 +36,14 @@ struct SceneFolder {
 };
 
 }  // namespace
+
+SceneBreak shownAtStart(const char* what, const std::string& entry, const std::string& object) {
+    return {what, entry + kHidden, entry, object + " must start inactive"};
+}
+
+SceneBreak hiddenAtStart(const char* what, const std::string& entry, const std::string& object) {
+    return {what, entry, entry + kHidden, object + " must start active"};
+}
 
 LevelScene sceneOf(GameScene level) {
     const LevelInfo& info = levelInfo(level);
@@ -60,7 +71,7 @@ void PrintTo(const LevelBreak& c, std::ostream* out) {
     const size_t at = text.find(b.from);
     if (at == std::string::npos)
         return ::testing::AssertionFailure() << scene << " no longer has " << b.from;
-    text.replace(at, std::string(b.from).size(), b.to);
+    text.replace(at, b.from.size(), b.to);
     int problems = 0;
     const std::string out = SceneFolder(scene, text).check(problems);
 

@@ -19,11 +19,17 @@
 namespace tbtest {
 
 struct SceneBreak {
-    const char* what;    // the case's name
-    const char* from;    // its first occurrence in the scene file is replaced...
-    const char* to;      // ...by this
-    const char* report;  // the lines --check prints, after the prefix, one per '\n'
+    std::string what;    // the case's name
+    std::string from;    // its first occurrence in the scene file is replaced...
+    std::string to;      // ...by this
+    std::string report;  // the lines --check prints, after the prefix, one per '\n'
 };
+// The most common breaks: an object shown from the start that the level keeps hidden until its
+// step, or hidden where the level needs it shown. `entry` is the start of the object's entry in
+// the scene, up to where its "active": false stands (or would stand); `object` is the object as
+// --check words it, "cleanWater (cleanWater)".
+SceneBreak shownAtStart(const char* what, const std::string& entry, const std::string& object);
+SceneBreak hiddenAtStart(const char* what, const std::string& entry, const std::string& object);
 
 // A level's scene as --check speaks of it: the file under assets/scenes/ ("level3.json") and
 // what comes before each of its reports ("object level3: dinnerTime: ").

@@ -72,9 +72,8 @@ const tbtest::SceneBreak kBreaks[] = {
      R"("obj": "#washingPlace", "obj1": "#sink1")",
      "tool sinkplate#1.obj (washingPlace) has no ApplicatorListener, which a row switches on\n"
      "tool sinkplate#1.obj (washingPlace) has no BoxCollider2D or CircleCollider2D"},
-    {"water_in_the_sink_from_the_start",
-     R"({ "name": "sinkWater", "id": "sinkWater", "active": false,)",
-     R"({ "name": "sinkWater", "id": "sinkWater",)", "sinkWater (sinkWater) must start inactive"},
+    tbtest::shownAtStart("water_in_the_sink_from_the_start",
+                         R"({ "name": "sinkWater", "id": "sinkWater",)", "sinkWater (sinkWater)"),
 };
 
 }  // namespace

@@ -26,8 +26,8 @@ const tbtest::SceneBreak kBreaks[] = {
                   "components": [ { "type": "Image", "sprite": "art/fridge/foam.svg", "raycastTarget": false },
                                   { "type": "Animator", "clip": "anim/fridge_foam.json" } ] } ] } ] },)",
      " ] },", "dirt (opendoor/stains) has 13 children, needs 14 spots"},
-    {"foam_shown", R"({ "name": "foam", "active": false,)", R"({ "name": "foam",)",
-     "dirt child 0's foam (opendoor/stains/stain1/foam) must start inactive"},
+    tbtest::shownAtStart("foam_shown", R"({ "name": "foam",)",
+                         "dirt child 0's foam (opendoor/stains/stain1/foam)"),
     {"spot_without_foam", kFirstFoam, R"({ "type": "BoxCollider2D" } ] })",
      "stain1 (opendoor/stains/stain1) has 0 children; a row needs a child 0"},
     {"holder_named_dirt_with_collider", R"({ "name": "stains", "id": "dirt", "active": false,)",
@@ -77,9 +77,8 @@ const tbtest::SceneBreak kBreaks[] = {
      R"("obj3": "#binStar" } ] },
         { "name": "can")",
      "tool peel: field \"obj2\" names no object, which its rows need"},
-    {"star_early", R"("name": "binStar", "id": "binStar", "active": false,)",
-     R"("name": "binStar", "id": "binStar",)",
-     "the full bin's obj3 (dustbin/binStar) must start inactive"},
+    tbtest::shownAtStart("star_early", R"("name": "binStar", "id": "binStar",)",
+                         "the full bin's obj3 (dustbin/binStar)"),
     {"bin_field_elsewhere", R"("dustbin": "#dustbin")", R"("dustbin": "#binFill")",
      "dustbin (dustbin/binFill) must start inactive\n"
      "dustbin (dustbin) is not the field \"dustbin\" (dustbin/binFill) nor inside it, so it never "
@@ -108,11 +107,10 @@ const tbtest::SceneBreak kBreaks[] = {
       "components": [ { "type": "Image", "sprite": "art/fridge/fridge_open.svg" },
                       { "type": "Button",)",
      "opendoor (opendoor): its Button must start disabled"},
-    {"hint_early", R"({ "name": "pointer1", "id": "pointer1", "active": false,)",
-     R"({ "name": "pointer1", "id": "pointer1",)", "pointer1 (pointer1) must start inactive"},
-    {"done_button_early", R"({ "name": "donebtn", "id": "donebtn", "active": false,)",
-     R"({ "name": "donebtn", "id": "donebtn",)",
-     "donebtn (AlphabetScene/letterPanel/donebtn) must start inactive"},
+    tbtest::shownAtStart("hint_early", R"({ "name": "pointer1", "id": "pointer1",)",
+                         "pointer1 (pointer1)"),
+    tbtest::shownAtStart("done_button_early", R"({ "name": "donebtn", "id": "donebtn",)",
+                         "donebtn (AlphabetScene/letterPanel/donebtn)"),
     {"seven_letters", R"(, "#magnetF"])", R"(])", "field \"Alphabet\" has 7 items, needs 8"},
 };
 

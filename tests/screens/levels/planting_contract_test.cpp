@@ -23,8 +23,7 @@ const tbtest::SceneBreak kBreaks[] = {
       "children": [
         { "name": "heap")",
      "hole (hole) has no BoxCollider2D or CircleCollider2D, so no tool can reach it"},
-    {"leaves_hidden", R"({ "name": "dirt", "id": "dirt",)",
-     R"({ "name": "dirt", "id": "dirt", "active": false,)", "dirt (dirt) must start active"},
+    tbtest::hiddenAtStart("leaves_hidden", R"({ "name": "dirt", "id": "dirt",)", "dirt (dirt)"),
     {"three_plant_pictures",
      R"(
             { "name": "sprout", "active": false, "pos": [0, 148], "size": [200, 360],
@@ -32,8 +31,8 @@ const tbtest::SceneBreak kBreaks[] = {
                               { "type": "Animator", "clip": "anim/planting_grow.json" },
                               { "type": "AudioSource", "clip": "sound/planting_grow.ogg", "playOnAwake": true } ] },)",
      "", "tool shower.obj (hole/plant) has 3 children; a row needs a child 3"},
-    {"bud_shown_at_start", R"({ "name": "bud", "active": false,)", R"({ "name": "bud",)",
-     "plant picture 2 (hole/plant/bud) must start inactive"},
+    tbtest::shownAtStart("bud_shown_at_start", R"({ "name": "bud",)",
+                         "plant picture 2 (hole/plant/bud)"),
     {"broom_awake", R"("clip": "anim/planting_broomshovel.json", "enabled": false)",
      R"("clip": "anim/planting_broomshovel.json")",
      "broomshovel (broomshovel): its Animator must start disabled"},
