@@ -51,12 +51,6 @@ LevelScene sceneOf(GameScene level) {
     return {screen + ".json", "object " + screen + ": " + info.script + ": "};
 }
 
-std::vector<LevelBreak> breaksOf(GameScene level, std::span<const SceneBreak> breaks) {
-    std::vector<LevelBreak> cases;
-    for (const SceneBreak& b : breaks) cases.push_back({level, b});
-    return cases;
-}
-
 std::string breakName(const ::testing::TestParamInfo<LevelBreak>& info) {
     return info.param.b.what;
 }

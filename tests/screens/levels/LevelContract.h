@@ -5,8 +5,7 @@
 // it with its own table:
 //
 //   INSTANTIATE_TEST_SUITE_P(dinnerTime, LevelContract,
-//                            ::testing::ValuesIn(tbtest::breaksOf(GameScene::LEVEL3, kBreaks)),
-//                            tbtest::breakName);
+//                            tbtest::breaksOf(GameScene::LEVEL3, kBreaks), tbtest::breakName);
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -44,7 +43,12 @@ struct LevelBreak {
     GameScene level;
     SceneBreak b;
 };
-std::vector<LevelBreak> breaksOf(GameScene level, std::span<const SceneBreak> breaks);
+// Every break of a level's table, as cases of the suite.
+inline auto breaksOf(GameScene level, std::span<const SceneBreak> breaks) {
+    std::vector<LevelBreak> cases;
+    for (const SceneBreak& b : breaks) cases.push_back({level, b});
+    return ::testing::ValuesIn(cases);
+}
 // The case's name in the test's: the break's own.
 std::string breakName(const ::testing::TestParamInfo<LevelBreak>& info);
 void PrintTo(const LevelBreak& c, std::ostream* out);

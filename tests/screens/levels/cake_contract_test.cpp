@@ -42,6 +42,5 @@ const tbtest::SceneBreak kBreaks[] = {
 
 }  // namespace
 
-INSTANTIATE_TEST_SUITE_P(cookingTime, LevelContract,
-                         ::testing::ValuesIn(tbtest::breaksOf(GameScene::LEVEL0, kBreaks)),
+INSTANTIATE_TEST_SUITE_P(cookingTime, LevelContract, tbtest::breaksOf(GameScene::LEVEL0, kBreaks),
                          tbtest::breakName);

@@ -79,6 +79,5 @@ const tbtest::SceneBreak kBreaks[] = {
 
 }  // namespace
 
-INSTANTIATE_TEST_SUITE_P(dinnerTime, LevelContract,
-                         ::testing::ValuesIn(tbtest::breaksOf(GameScene::LEVEL3, kBreaks)),
+INSTANTIATE_TEST_SUITE_P(dinnerTime, LevelContract, tbtest::breaksOf(GameScene::LEVEL3, kBreaks),
                          tbtest::breakName);

@@ -78,6 +78,5 @@ const tbtest::SceneBreak kBreaks[] = {
 
 }  // namespace
 
-INSTANTIATE_TEST_SUITE_P(dishCleaning, LevelContract,
-                         ::testing::ValuesIn(tbtest::breaksOf(GameScene::LEVEL8, kBreaks)),
+INSTANTIATE_TEST_SUITE_P(dishCleaning, LevelContract, tbtest::breaksOf(GameScene::LEVEL8, kBreaks),
                          tbtest::breakName);

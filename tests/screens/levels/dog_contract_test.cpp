@@ -73,6 +73,5 @@ const tbtest::SceneBreak kBreaks[] = {
 
 }  // namespace
 
-INSTANTIATE_TEST_SUITE_P(dogCleaning, LevelContract,
-                         ::testing::ValuesIn(tbtest::breaksOf(GameScene::LEVEL6, kBreaks)),
+INSTANTIATE_TEST_SUITE_P(dogCleaning, LevelContract, tbtest::breaksOf(GameScene::LEVEL6, kBreaks),
                          tbtest::breakName);

@@ -55,6 +55,5 @@ const tbtest::SceneBreak kBreaks[] = {
 
 }  // namespace
 
-INSTANTIATE_TEST_SUITE_P(Repairing, LevelContract,
-                         ::testing::ValuesIn(tbtest::breaksOf(GameScene::LEVEL1, kBreaks)),
+INSTANTIATE_TEST_SUITE_P(Repairing, LevelContract, tbtest::breaksOf(GameScene::LEVEL1, kBreaks),
                          tbtest::breakName);

@@ -117,5 +117,4 @@ const tbtest::SceneBreak kBreaks[] = {
 }  // namespace
 
 INSTANTIATE_TEST_SUITE_P(fridgeCleaning, LevelContract,
-                         ::testing::ValuesIn(tbtest::breaksOf(GameScene::LEVEL2, kBreaks)),
-                         tbtest::breakName);
+                         tbtest::breaksOf(GameScene::LEVEL2, kBreaks), tbtest::breakName);

@@ -77,6 +77,5 @@ const tbtest::SceneBreak kBreaks[] = {
 
 }  // namespace
 
-INSTANTIATE_TEST_SUITE_P(plantingTime, LevelContract,
-                         ::testing::ValuesIn(tbtest::breaksOf(GameScene::LEVEL4, kBreaks)),
+INSTANTIATE_TEST_SUITE_P(plantingTime, LevelContract, tbtest::breaksOf(GameScene::LEVEL4, kBreaks),
                          tbtest::breakName);

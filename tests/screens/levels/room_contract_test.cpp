@@ -65,6 +65,5 @@ const tbtest::SceneBreak kBreaks[] = {
 
 }  // namespace
 
-INSTANTIATE_TEST_SUITE_P(RoomCleaning, LevelContract,
-                         ::testing::ValuesIn(tbtest::breaksOf(GameScene::LEVEL5, kBreaks)),
+INSTANTIATE_TEST_SUITE_P(RoomCleaning, LevelContract, tbtest::breaksOf(GameScene::LEVEL5, kBreaks),
                          tbtest::breakName);

@@ -80,5 +80,4 @@ const tbtest::SceneBreak kBreaks[] = {
 }  // namespace
 
 INSTANTIATE_TEST_SUITE_P(toiletCleaning, LevelContract,
-                         ::testing::ValuesIn(tbtest::breaksOf(GameScene::LEVEL7, kBreaks)),
-                         tbtest::breakName);
+                         tbtest::breaksOf(GameScene::LEVEL7, kBreaks), tbtest::breakName);
