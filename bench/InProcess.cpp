@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "Game.h"
-#include "platform/Ui.h"
+#include "engine/scene/Ui.h"
 #include "shell/NavigationManager.h"
 
 namespace bench {

@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "ReferenceScene.h"
-#include "platform/Session.h"
 #include "platform/render/Render.h"
+#include "platform/session/Session.h"
 #include "shell/GameScene.h"
 
 namespace bench {

@@ -19,9 +19,9 @@
 #include "Game.h"
 #include "InProcess.h"
 #include "Programs.h"
-#include "platform/Engine.h"
-#include "platform/Session.h"
+#include "engine/Engine.h"
 #include "platform/render/Render.h"
+#include "platform/session/Session.h"
 
 namespace {
 

@@ -24,14 +24,15 @@
 #include "InProcess.h"
 #include "Programs.h"
 #include "ReferenceScene.h"
-#include "platform/Engine.h"
-#include "platform/Session.h"
-#include "platform/Stats.h"
-#include "platform/Ui.h"
+#include "engine/Engine.h"
+#include "engine/input/InputSystem.h"
+#include "engine/scene/Ui.h"
+#include "engine/script/ScriptRunner.h"
 #include "platform/audio/MixerAudio.h"
-#include "platform/input/InputSystem.h"
 #include "platform/render/Render.h"
-#include "platform/script/ScriptRunner.h"
+#include "platform/script/ScriptCommands.h"
+#include "platform/session/Session.h"
+#include "platform/window/Stats.h"
 #include "shell/NavigationManager.h"
 
 namespace {
@@ -313,7 +314,7 @@ int playCakeInWindow(const std::filesystem::path& cache) {
         session.world().frameTimed = [&](auto) { screen->present(session.world()); };
         session.loadStartScene();
         session.world().step();
-        tb::ScriptRunner runner(session);
+        tb::ScriptRunner runner(session.world());
         tb::addPointerCommands(runner);
         std::istringstream script(
             "tap John\nwait 2.1\ntap cookingfun\nwait 2.1\nexpect screen LEVEL0\nwait 10\n");

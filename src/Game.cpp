@@ -5,7 +5,7 @@
 #include "levels/Register.h"
 #include "menus/Register.h"
 #include "menus/Screens.h"
-#include "platform/Register.h"
+#include "platform/session/Register.h"
 #include "shell/SoundManager.h"
 #include "toolkit/Register.h"
 

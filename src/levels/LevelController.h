@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Engine.h"
+#include "engine/Engine.h"
 #include "shell/GameScene.h"
 
 // How a level's home step asks for the selection screen. Both do the same; the level keeps the

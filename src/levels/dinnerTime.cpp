@@ -2,9 +2,9 @@
 
 #include <set>
 
+#include "engine/motion/Animator.h"
 #include "levels/LevelEntry.h"
 #include "levels/dinnerTime_rows.h"
-#include "platform/anim/Animator.h"
 #include "shell/SoundManager.h"
 
 void dinnerTime::fields(tb::Fields& f) {

@@ -4,8 +4,8 @@
 // water and the liquid's dissolving (liquidDisappear), which brings the dirty plates. The lid, the
 // liquid bottle and the plates are the tools' (dishCleaning_rows), which reach the script through
 // instance() to show the panel and stop the water after the last rinse.
+#include "engine/motion/Particles.h"
 #include "levels/LevelController.h"
-#include "platform/particles/Particles.h"
 #include "toolkit/Tweens.h"
 
 class dishCleaning : public LevelController,

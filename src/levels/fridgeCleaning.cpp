@@ -7,9 +7,9 @@
 #include <optional>
 #include <set>
 
+#include "engine/physics/Physics.h"
 #include "levels/LevelEntry.h"
 #include "levels/fridgeCleaning_rows.h"
-#include "platform/physics/Physics.h"
 #include "shell/SoundManager.h"
 #include "toolkit/RowSteps.h"
 

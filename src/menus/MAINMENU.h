@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Engine.h"
+#include "engine/Engine.h"
 #include "shell/SoundManager.h"
 
 class MAINMENU : public tb::Component {

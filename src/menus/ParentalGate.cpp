@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/tween/Tween.h"
+#include "engine/motion/Tween.h"
 #include "shell/NavigationManager.h"
 #include "toolkit/RowSteps.h"
 #include "toolkit/ScreenContract.h"

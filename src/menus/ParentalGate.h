@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Engine.h"
+#include "engine/Engine.h"
 #include "shell/GameScene.h"
 
 class ParentalGate : public tb::Component {

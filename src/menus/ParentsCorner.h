@@ -5,7 +5,7 @@
 // lead back to the main menu.
 #include <vector>
 
-#include "platform/Engine.h"
+#include "engine/Engine.h"
 
 class ParentsCorner : public tb::Component {
   public:

@@ -4,7 +4,7 @@
 #include <array>
 #include <vector>
 
-#include "platform/Engine.h"
+#include "engine/Engine.h"
 
 class SelectionScript : public tb::Component {
   public:

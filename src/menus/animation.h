@@ -2,7 +2,7 @@
 // The title animation a screen carries: when it starts, the title glides to its end point and the
 // button grows to twice its size, both over 2 seconds. It plays once per screen copy; the tweens
 // end with their objects if the screen goes away sooner.
-#include "platform/Engine.h"
+#include "engine/Engine.h"
 #include "toolkit/Tweens.h"
 
 class animation : public tb::Component,

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/Fields.h"
+#include "engine/scene/Fields.h"
 
 enum class GameScene : int32_t {
     MAINMENU = 0,

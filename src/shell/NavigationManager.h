@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/Engine.h"
+#include "engine/Engine.h"
 #include "shell/GameScene.h"
 
 class NavigationManager : public tb::Component {

@@ -4,7 +4,7 @@
 // also reaches the background music and the water-filling sound.
 #include <string>
 
-#include "platform/Engine.h"
+#include "engine/Engine.h"
 
 class SoundManager : public tb::Component {
 public:

@@ -5,9 +5,9 @@
 
 #include <cstdlib>
 
+#include "engine/save/PrefFile.h"
 #include "menus/MAINMENU.h"
 #include "menus/StoreLinks.h"
-#include "platform/PrefFile.h"
 #include "platform/links/Links.h"
 #include "screens/frame_play.h"
 #include "shell/SoundManager.h"
