@@ -82,7 +82,7 @@ Scenes gameScenes(const std::filesystem::path& assets) {
     game.boot();
     Scenes s;
     s.menu = exportScene(game.world(), assets);
-    game.show(GameScene::LEVEL0);
+    game.show(shell::GameScene::LEVEL0);
     game.world().runFor(5);
     game.frame();
     s.cake = exportScene(game.world(), assets);
@@ -186,7 +186,7 @@ void EnterLevel(benchmark::State& state) {
         tb::forgetDecodedPictures();
         InProcessGame game(assets, cache);
         game.boot();
-        game.show(GameScene::SELECTION);
+        game.show(shell::GameScene::SELECTION);
         const auto t = Clock::now();
         game.show(levelScene(level));
         const double ms = msSince(t);
@@ -219,7 +219,7 @@ void CakeSteadyFrame(benchmark::State& state) {
     const auto assets = bench::assets();
     InProcessGame game(assets, scratch.path() / "cache");
     game.boot();
-    game.show(GameScene::LEVEL0);
+    game.show(shell::GameScene::LEVEL0);
     for (int i = 0; i < 300; ++i)
         game.frame();  // the opening routine is over; the idle motions run
     const reference::Scene scene = exportScene(game.world(), assets);

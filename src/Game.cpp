@@ -15,10 +15,10 @@ void registerGameComponents() {
     static std::once_flag once;
     std::call_once(once, [] {
         tb::registerPlatformComponents();
-        registerShellComponents();
+        shell::registerShellComponents();
         registerToolkitComponents();
-        registerMenuComponents();
-        registerMenuScreens();
+        menus::registerMenuComponents();
+        menus::registerMenuScreens();
         registerLevelComponents();
     });
 }

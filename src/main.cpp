@@ -101,7 +101,7 @@ Options parse(int argc, char** argv) {
             std::fputs(usage().c_str(), stdout);
             std::exit(0);
         } else if (a == "--version") {
-            std::printf("tumblebrook %s\n", gameVersion());
+            std::printf("tumblebrook %s\n", shell::gameVersion());
             std::exit(0);
         } else if (a == "--windowed") {
             o.windowed = true;

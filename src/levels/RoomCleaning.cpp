@@ -88,7 +88,7 @@ void checkRoom(const RoomCleaning& level, ScreenContract& expect) {
 
 void registerRoomCleaning() {
     registerLevel<RoomCleaning>({
-        .scene = GameScene::LEVEL5,
+        .scene = shell::GameScene::LEVEL5,
         .rows = roomRows(),
         .toolSteps = roomToolSteps(),
         .methods = [](auto& m) { m.method("levelParticle", &RoomCleaning::levelParticle); },

@@ -49,7 +49,7 @@ void dishCleaning::stopWater() {
 namespace {
 
 void turnTapOn(dishCleaning& l) {
-    SoundManager::instance().waterFilling->play();
+    shell::SoundManager::instance().waterFilling->play();
     enableAnimator(l.taphandle);
     l.sinkWater->setActive(true);
     l.pointer1->setActive(false);
@@ -255,7 +255,7 @@ void checkSink(const dishCleaning& level, ScreenContract& expect) {
 
 void registerDishCleaning() {
     registerLevel<dishCleaning>({
-        .scene = GameScene::LEVEL8,
+        .scene = shell::GameScene::LEVEL8,
         .buttons = {{"taphandle", turnTapOn}},
         .rows = dishRows(),
         .toolSteps = dishToolSteps(),

@@ -12,7 +12,7 @@ class dishCleaning : public LevelController,
                      public LevelShortcuts,
                      public tb::ClassWide<dishCleaning> {
   public:
-    dishCleaning() : LevelController(GameScene::LEVEL8) {}
+    dishCleaning() : LevelController(shell::GameScene::LEVEL8) {}
     void fields(tb::Fields& f) override;
 
     // The tap is on: the liquid in the sink fades out in five steps from 2 s to 6 s, goes at 7 s,

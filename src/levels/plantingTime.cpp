@@ -106,7 +106,7 @@ void checkGarden(const plantingTime& level, ScreenContract& expect) {
 
 void registerPlantingTime() {
     registerLevel<plantingTime>({
-        .scene = GameScene::LEVEL4,
+        .scene = shell::GameScene::LEVEL4,
         .rows = plantingRows(),
         .toolSteps = plantingToolSteps(),
         .methods =

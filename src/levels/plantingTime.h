@@ -11,7 +11,7 @@ class plantingTime : public LevelController,
                      public LevelShortcuts,
                      public tb::ClassWide<plantingTime> {
   public:
-    plantingTime() : LevelController(GameScene::LEVEL4) {}
+    plantingTime() : LevelController(shell::GameScene::LEVEL4) {}
     void fields(tb::Fields& f) override;
 
     // The earth sprays out of the hole while the shovel digs (every stroke starts it)...

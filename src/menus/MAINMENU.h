@@ -10,6 +10,8 @@
 #include "engine/Engine.h"
 #include "shell/SoundManager.h"
 
+namespace menus {
+
 class MAINMENU : public tb::Component {
   public:
     void fields(tb::Fields& f) override;
@@ -39,9 +41,11 @@ class MAINMENU : public tb::Component {
 // whether an interstitial is asked for.
 struct CharacterChoice {
     const char* name;
-    void (SoundManager::*cue)();
+    void (shell::SoundManager::*cue)();
     float burstX;
     size_t disabled[3];  // the other `character` entries, in the order they are switched off
     bool adRequest;
 };
 extern const CharacterChoice kCharacterChoices[4];
+
+}  // namespace menus

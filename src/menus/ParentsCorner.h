@@ -7,6 +7,8 @@
 
 #include "engine/Engine.h"
 
+namespace menus {
+
 class ParentsCorner : public tb::Component {
   public:
     void fields(tb::Fields& f) override;
@@ -45,3 +47,5 @@ std::vector<const char*> progressKeys();
 
 // Registers the corner with its methods reachable by name and its scene contract.
 void registerParentsCorner();
+
+}  // namespace menus

@@ -6,6 +6,8 @@
 
 #include "engine/Engine.h"
 
+namespace menus {
+
 class SelectionScript : public tb::Component {
   public:
     void fields(tb::Fields& f) override;
@@ -47,3 +49,5 @@ inline constexpr std::array<const char*, 9> kLevelRoutines = {
     "loadlevel",  "loadlevel1", "loadlevel2", "loadlevel3", "loadlevel4",
     "loadlevel5", "loadlevel6", "loadlevel7", "loadlevel8",
 };
+
+}  // namespace menus

@@ -5,6 +5,8 @@
 #include "engine/Engine.h"
 #include "toolkit/Tweens.h"
 
+namespace menus {
+
 class animation : public tb::Component,
                   public MoveShortcut,
                   public RotateShortcut,
@@ -18,3 +20,5 @@ class animation : public tb::Component,
     tb::Ref<tb::GameObject> titleEndpoint;
     tb::Ref<tb::GameObject> btn;
 };
+
+}  // namespace menus

@@ -6,6 +6,8 @@
 
 #include "engine/scene/Fields.h"
 
+namespace shell {
+
 enum class GameScene : int32_t {
     MAINMENU = 0,
     SELECTION = 1,
@@ -42,3 +44,5 @@ inline std::optional<GameScene> gameSceneFromName(std::string_view name) {
 }
 
 inline bool isLevel(GameScene s) { return s >= GameScene::LEVEL0 && s <= GameScene::LEVEL8; }
+
+}  // namespace shell

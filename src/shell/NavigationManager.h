@@ -10,6 +10,8 @@
 #include "engine/Engine.h"
 #include "shell/GameScene.h"
 
+namespace shell {
+
 class NavigationManager : public tb::Component {
 public:
     void fields(tb::Fields& f) override;
@@ -49,3 +51,5 @@ public:
     // The screen asked for whose assets are still on their way; a later request replaces it.
     std::optional<GameScene> waitingFor_;
 };
+
+}  // namespace shell

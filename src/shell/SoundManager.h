@@ -6,6 +6,8 @@
 
 #include "engine/Engine.h"
 
+namespace shell {
+
 class SoundManager : public tb::Component {
 public:
     void fields(tb::Fields& f) override;
@@ -54,3 +56,5 @@ private:
 
 // Registers the shell's components and their methods reachable by name.
 void registerShellComponents();
+
+}  // namespace shell

@@ -6,6 +6,8 @@
 // whichever copy of the game merged them into the save.
 #include "engine/scene/SoundMix.h"
 
+namespace shell {
+
 struct SoundSwitch {
     const char* key;
     tb::SoundGroup group;
@@ -16,3 +18,5 @@ inline constexpr SoundSwitch kSoundSwitches[] = {
     {"settings.soundsOff", tb::SoundGroup::Effects},
     {"settings.voiceOff", tb::SoundGroup::Voice},
 };
+
+}  // namespace shell
