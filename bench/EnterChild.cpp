@@ -11,9 +11,10 @@
 
 #include "InProcess.h"
 #include "Programs.h"
-#include "platform/Trace.h"
-#include "platform/input/InputSystem.h"
-#include "platform/script/ScriptRunner.h"
+#include "engine/core/Trace.h"
+#include "engine/input/InputSystem.h"
+#include "engine/script/ScriptRunner.h"
+#include "platform/script/ScriptCommands.h"
 
 namespace bench {
 
@@ -44,7 +45,7 @@ int enterLevelChild(const std::string& button, const std::filesystem::path& cach
             next += std::chrono::microseconds(16667);
             std::this_thread::sleep_until(next);
         };
-        tb::ScriptRunner runner(game.session);
+        tb::ScriptRunner runner(game.session.world());
         tb::addPointerCommands(runner);
         std::istringstream script("tap John\nwait 2.1\nwait 1\ntap " + button + "\nwait 2.1\n");
         std::ostringstream failure;

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "Game.h"
-#include "platform/Ui.h"
+#include "engine/scene/Ui.h"
 #include "shell/NavigationManager.h"
 
 namespace bench {
@@ -82,13 +82,13 @@ void InProcessGame::frame() {
     SDL_RenderFlush(target.renderer);
 }
 
-void InProcessGame::show(GameScene scene) {
-    NavigationManager::instance().SetGameScene(scene);
+void InProcessGame::show(shell::GameScene scene) {
+    shell::NavigationManager::instance().SetGameScene(scene);
     frame();
 }
 
-GameScene levelScene(int level) {
-    return static_cast<GameScene>(static_cast<int>(GameScene::LEVEL0) + level);
+shell::GameScene levelScene(int level) {
+    return static_cast<shell::GameScene>(static_cast<int>(shell::GameScene::LEVEL0) + level);
 }
 
 // The reference's first frame of a scene in this process: every picture rasterised, then drawn.

@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "ReferenceScene.h"
-#include "platform/Session.h"
 #include "platform/render/Render.h"
+#include "platform/session/Session.h"
 #include "shell/GameScene.h"
 
 namespace bench {
@@ -40,14 +40,14 @@ struct InProcessGame {
     // One frame stepped and drawn.
     void frame();
     // The navigator shows a screen, and the frame is stepped and drawn.
-    void show(GameScene scene);
+    void show(shell::GameScene scene);
 
     tb::Session session;
     Target target;
     std::unique_ptr<tb::Painter> painter;
 };
 
-GameScene levelScene(int level);
+shell::GameScene levelScene(int level);
 
 // The reference's first frame of a scene in this process: every picture rasterised, then drawn.
 double referenceFirstFrameMs(const reference::Scene& scene);

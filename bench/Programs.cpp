@@ -11,7 +11,7 @@
 #include <fstream>
 #include <regex>
 
-#include "platform/Session.h"
+#include "platform/session/Session.h"
 
 extern char** environ;
 

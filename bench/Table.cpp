@@ -33,9 +33,10 @@
 
 #include "InProcess.h"
 #include "Programs.h"
-#include "platform/Trace.h"
-#include "platform/input/InputSystem.h"
-#include "platform/script/ScriptRunner.h"
+#include "engine/core/Trace.h"
+#include "engine/input/InputSystem.h"
+#include "engine/script/ScriptRunner.h"
+#include "platform/script/ScriptCommands.h"
 
 namespace bench {
 namespace {
@@ -99,7 +100,7 @@ std::vector<Screen> exportScreens(const std::filesystem::path& folder,
     for (const std::string& name : wanted) {
         InProcessGame game(assets(), {});
         game.boot();
-        tb::ScriptRunner runner(game.session);
+        tb::ScriptRunner runner(game.session.world());
         tb::addPointerCommands(runner);
         std::string script = "wait 1\n";
         if (name != "menu") script += "tap John\nwait 2.1\n";

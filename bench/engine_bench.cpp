@@ -4,8 +4,8 @@
 #include <string>
 
 #include "Game.h"
-#include "platform/Engine.h"
-#include "platform/Session.h"
+#include "engine/Engine.h"
+#include "platform/session/Session.h"
 
 namespace {
 

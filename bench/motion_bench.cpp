@@ -7,11 +7,11 @@
 #include <string>
 
 #include "Game.h"
-#include "platform/Engine.h"
-#include "platform/particles/Particles.h"
-#include "platform/physics/Physics.h"
-#include "platform/tween/Motion.h"
-#include "platform/tween/Tween.h"
+#include "engine/Engine.h"
+#include "engine/Motion.h"
+#include "engine/motion/Particles.h"
+#include "engine/motion/Tween.h"
+#include "engine/physics/Physics.h"
 
 namespace {
 

@@ -19,9 +19,9 @@
 #include "Game.h"
 #include "InProcess.h"
 #include "Programs.h"
-#include "platform/Engine.h"
-#include "platform/Session.h"
+#include "engine/Engine.h"
 #include "platform/render/Render.h"
+#include "platform/session/Session.h"
 
 namespace {
 
@@ -164,7 +164,7 @@ using bench::InProcessGame;
 void StillScreenStep(benchmark::State& state) {
     InProcessGame game(bench::assets(), {});
     game.boot();
-    game.show(GameScene::SELECTION);
+    game.show(shell::GameScene::SELECTION);
     auto* screen = game.world().system<tb::RenderSystem>();
     screen->presentOffscreen();
     for (int i = 0; i < 300; ++i) game.world().step();
@@ -183,7 +183,7 @@ namespace {
 void WaitingLevelStep(benchmark::State& state) {
     InProcessGame game(bench::assets(), {});
     game.boot();
-    game.show(GameScene::SELECTION);
+    game.show(shell::GameScene::SELECTION);
     game.show(bench::levelScene(static_cast<int>(state.range(0))));
     auto* screen = game.world().system<tb::RenderSystem>();
     screen->presentOffscreen();

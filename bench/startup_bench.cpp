@@ -24,14 +24,15 @@
 #include "InProcess.h"
 #include "Programs.h"
 #include "ReferenceScene.h"
-#include "platform/Engine.h"
-#include "platform/Session.h"
-#include "platform/Stats.h"
-#include "platform/Ui.h"
+#include "engine/Engine.h"
+#include "engine/input/InputSystem.h"
+#include "engine/scene/Ui.h"
+#include "engine/script/ScriptRunner.h"
 #include "platform/audio/MixerAudio.h"
-#include "platform/input/InputSystem.h"
 #include "platform/render/Render.h"
-#include "platform/script/ScriptRunner.h"
+#include "platform/script/ScriptCommands.h"
+#include "platform/session/Session.h"
+#include "platform/window/Stats.h"
 #include "shell/NavigationManager.h"
 
 namespace {
@@ -81,7 +82,7 @@ Scenes gameScenes(const std::filesystem::path& assets) {
     game.boot();
     Scenes s;
     s.menu = exportScene(game.world(), assets);
-    game.show(GameScene::LEVEL0);
+    game.show(shell::GameScene::LEVEL0);
     game.world().runFor(5);
     game.frame();
     s.cake = exportScene(game.world(), assets);
@@ -185,7 +186,7 @@ void EnterLevel(benchmark::State& state) {
         tb::forgetDecodedPictures();
         InProcessGame game(assets, cache);
         game.boot();
-        game.show(GameScene::SELECTION);
+        game.show(shell::GameScene::SELECTION);
         const auto t = Clock::now();
         game.show(levelScene(level));
         const double ms = msSince(t);
@@ -218,7 +219,7 @@ void CakeSteadyFrame(benchmark::State& state) {
     const auto assets = bench::assets();
     InProcessGame game(assets, scratch.path() / "cache");
     game.boot();
-    game.show(GameScene::LEVEL0);
+    game.show(shell::GameScene::LEVEL0);
     for (int i = 0; i < 300; ++i)
         game.frame();  // the opening routine is over; the idle motions run
     const reference::Scene scene = exportScene(game.world(), assets);
@@ -313,7 +314,7 @@ int playCakeInWindow(const std::filesystem::path& cache) {
         session.world().frameTimed = [&](auto) { screen->present(session.world()); };
         session.loadStartScene();
         session.world().step();
-        tb::ScriptRunner runner(session);
+        tb::ScriptRunner runner(session.world());
         tb::addPointerCommands(runner);
         std::istringstream script(
             "tap John\nwait 2.1\ntap cookingfun\nwait 2.1\nexpect screen LEVEL0\nwait 10\n");

@@ -5,7 +5,7 @@
 #include "levels/Register.h"
 #include "menus/Register.h"
 #include "menus/Screens.h"
-#include "platform/Register.h"
+#include "platform/session/Register.h"
 #include "shell/SoundManager.h"
 #include "toolkit/Register.h"
 
@@ -15,10 +15,10 @@ void registerGameComponents() {
     static std::once_flag once;
     std::call_once(once, [] {
         tb::registerPlatformComponents();
-        registerShellComponents();
+        shell::registerShellComponents();
         registerToolkitComponents();
-        registerMenuComponents();
-        registerMenuScreens();
+        menus::registerMenuComponents();
+        menus::registerMenuScreens();
         registerLevelComponents();
     });
 }

@@ -3,8 +3,8 @@
 // and how to run it when there is no display to show it on.
 #include <string>
 
-#include "platform/Paths.h"
-#include "platform/Prefs.h"
+#include "engine/core/Paths.h"
+#include "engine/save/Prefs.h"
 
 // The files named by --help, where the XDG rules put them for this user right now.
 inline std::string filesHelp() {

@@ -10,19 +10,21 @@
 
 #include "Game.h"
 #include "ProgramHelp.h"
-#include "platform/Check.h"
-#include "platform/Numbers.h"
-#include "platform/PrefFile.h"
-#include "platform/Session.h"
-#include "platform/Stats.h"
-#include "platform/StopSignals.h"
+#include "engine/core/Numbers.h"
+#include "engine/input/InputSystem.h"
+#include "engine/save/PrefFile.h"
+#include "engine/scene/Check.h"
+#include "engine/script/ScriptRunner.h"
 #include "platform/ads/DemoAds.h"
 #include "platform/audio/MixerAudio.h"
-#include "platform/input/InputSystem.h"
 #include "platform/links/Links.h"
 #include "platform/render/Render.h"
+#include "platform/script/ScriptCommands.h"
 #include "platform/script/ScriptFile.h"
-#include "platform/script/ScriptRunner.h"
+#include "platform/session/Session.h"
+#include "platform/signals/StopSignals.h"
+#include "platform/window/Stats.h"
+#include "platform/window/WindowLoop.h"
 #include "shell/GameVersion.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/web/Page.h"
@@ -99,7 +101,7 @@ Options parse(int argc, char** argv) {
             std::fputs(usage().c_str(), stdout);
             std::exit(0);
         } else if (a == "--version") {
-            std::printf("tumblebrook %s\n", gameVersion());
+            std::printf("tumblebrook %s\n", shell::gameVersion());
             std::exit(0);
         } else if (a == "--windowed") {
             o.windowed = true;
@@ -181,7 +183,7 @@ int runHeadless(const Options& o, const std::filesystem::path& assets, tb::Frame
     tb::Session session(so);
     if (o.demoAds) tb::useDemoAds(session.ads());
     if (stats) session.world().frameTimed = [stats](auto took) { stats->frame(took); };
-    tb::ScriptRunner runner(session);
+    tb::ScriptRunner runner(session.world());
     tb::addPointerCommands(runner);
     session.loadStartScene();
     // The first frame shows the launch screen, so a script starts on the main menu.

@@ -27,13 +27,15 @@
 #include <thread>
 
 #include "Game.h"
-#include "platform/Session.h"
-#include "platform/Stats.h"
-#include "platform/Trace.h"
+#include "engine/core/Trace.h"
+#include "engine/input/InputSystem.h"
+#include "engine/script/ScriptRunner.h"
 #include "platform/audio/MixerAudio.h"
-#include "platform/input/InputSystem.h"
 #include "platform/render/Render.h"
-#include "platform/script/ScriptRunner.h"
+#include "platform/script/ScriptCommands.h"
+#include "platform/session/Session.h"
+#include "platform/window/Stats.h"
+#include "platform/window/WindowLoop.h"
 
 namespace {
 
@@ -143,7 +145,7 @@ int run(const std::filesystem::path& assets, const std::string& screenName,
             next += std::chrono::microseconds(16667);
             std::this_thread::sleep_until(next);
         };
-        tb::ScriptRunner runner(session);
+        tb::ScriptRunner runner(session.world());
         tb::addPointerCommands(runner);
         std::ostringstream failure;
         std::istringstream lines(script + "wait " + std::to_string(settle) + "\n");

@@ -21,12 +21,13 @@
 #include <vector>
 
 #include "Game.h"
-#include "platform/Engine.h"
-#include "platform/Session.h"
-#include "platform/StopSignals.h"
-#include "platform/input/InputSystem.h"
+#include "engine/Engine.h"
+#include "engine/input/InputSystem.h"
+#include "engine/script/ScriptRunner.h"
 #include "platform/render/Render.h"
-#include "platform/script/ScriptRunner.h"
+#include "platform/script/ScriptCommands.h"
+#include "platform/session/Session.h"
+#include "platform/signals/StopSignals.h"
 
 namespace {
 
@@ -97,7 +98,7 @@ int main(int argc, char** argv) {
     o.record = record;
     tb::Session session(o);
     // As the headless program has it: a script runner listening to the trace.
-    tb::ScriptRunner runner(session);
+    tb::ScriptRunner runner(session.world());
     tb::addPointerCommands(runner);
     tb::World& w = session.world();
     std::map<std::string, long> shown;  // screen -> times shown

@@ -8,21 +8,21 @@
 #include "toolkit/ScreenContract.h"
 
 const std::array<LevelInfo, 9> kLevels = {{
-    {"cookingTime", GameScene::LEVEL0, "cookingfun", HomeCall::SetGameScene, false},
-    {"Repairing", GameScene::LEVEL1, "doghouseRepairing", HomeCall::SetGameScene, false},
-    {"fridgeCleaning", GameScene::LEVEL2, "fridgeCleaning", HomeCall::ReplaceScene, false},
-    {"dinnerTime", GameScene::LEVEL3, "dinnerTime", HomeCall::SetGameScene, false},
-    {"plantingTime", GameScene::LEVEL4, "plantingTime", HomeCall::ReplaceScene, false},
-    {"RoomCleaning", GameScene::LEVEL5, "roomCleaning", HomeCall::SetGameScene, false},
-    {"dogCleaning", GameScene::LEVEL6, "dogFeeding", HomeCall::ReplaceScene, true},
-    {"toiletCleaning", GameScene::LEVEL7, "toiletCleaning", HomeCall::ReplaceScene, false},
-    {"dishCleaning", GameScene::LEVEL8, "dishesCleanup", HomeCall::SetGameScene, false},
+    {"cookingTime", shell::GameScene::LEVEL0, "cookingfun", HomeCall::SetGameScene, false},
+    {"Repairing", shell::GameScene::LEVEL1, "doghouseRepairing", HomeCall::SetGameScene, false},
+    {"fridgeCleaning", shell::GameScene::LEVEL2, "fridgeCleaning", HomeCall::ReplaceScene, false},
+    {"dinnerTime", shell::GameScene::LEVEL3, "dinnerTime", HomeCall::SetGameScene, false},
+    {"plantingTime", shell::GameScene::LEVEL4, "plantingTime", HomeCall::ReplaceScene, false},
+    {"RoomCleaning", shell::GameScene::LEVEL5, "roomCleaning", HomeCall::SetGameScene, false},
+    {"dogCleaning", shell::GameScene::LEVEL6, "dogFeeding", HomeCall::ReplaceScene, true},
+    {"toiletCleaning", shell::GameScene::LEVEL7, "toiletCleaning", HomeCall::ReplaceScene, false},
+    {"dishCleaning", shell::GameScene::LEVEL8, "dishesCleanup", HomeCall::SetGameScene, false},
 }};
 
-const LevelInfo& levelInfo(GameScene scene) {
+const LevelInfo& levelInfo(shell::GameScene scene) {
     for (const LevelInfo& l : kLevels)
         if (l.scene == scene) return l;
-    throw std::logic_error("not a level screen: " + std::string(gameSceneName(scene)));
+    throw std::logic_error("not a level screen: " + std::string(shell::gameSceneName(scene)));
 }
 
 int contactGroup(const LevelInfo& level) {
@@ -38,11 +38,11 @@ std::array<ButtonTable, kLevels.size()>& buttonTables() {
 
 }  // namespace
 
-void LevelController::setButtons(GameScene scene, ButtonTable table) {
+void LevelController::setButtons(shell::GameScene scene, ButtonTable table) {
     buttonTables()[static_cast<size_t>(contactGroup(levelInfo(scene)) - 1)] = std::move(table);
 }
 
-LevelController::LevelController(GameScene scene) : info_(&levelInfo(scene)) {}
+LevelController::LevelController(shell::GameScene scene) : info_(&levelInfo(scene)) {}
 
 void LevelController::start() {
     if (info_->adAtStart) world().ads().requestFixed();
@@ -56,7 +56,7 @@ void LevelController::update() {
 
 tb::Routine LevelController::waitforstart() {
     co_await tb::wait(1);
-    SoundManager::instance().PlayhelpSound();
+    shell::SoundManager::instance().PlayhelpSound();
     co_await tb::wait(3);
     unlock();
     const double pause = unlockPause();
@@ -96,11 +96,11 @@ void LevelController::onbtn() {
 }
 
 void LevelController::homeStep() {
-    NavigationManager& nav = NavigationManager::instance();
+    shell::NavigationManager& nav = shell::NavigationManager::instance();
     if (info_->home == HomeCall::ReplaceScene)
-        nav.ReplaceScene(GameScene::SELECTION);
+        nav.ReplaceScene(shell::GameScene::SELECTION);
     else
-        nav.SetGameScene(GameScene::SELECTION);
+        nav.SetGameScene(shell::GameScene::SELECTION);
     world().prefs().setInt(info_->completionKey, 1);
     world().ads().requestChain();
 }

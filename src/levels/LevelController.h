@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Engine.h"
+#include "engine/Engine.h"
 #include "shell/GameScene.h"
 
 // How a level's home step asks for the selection screen. Both do the same; the level keeps the
@@ -20,7 +20,7 @@ enum class HomeCall { SetGameScene, ReplaceScene };
 // The values that tell the nine levels apart in the frame.
 struct LevelInfo {
     const char* script;         // the level script's class name
-    GameScene scene;            // the screen it runs on
+    shell::GameScene scene;     // the screen it runs on
     const char* completionKey;  // written as 1 by the home step, read by the selection screen
     HomeCall home;
     bool adAtStart;  // an interstitial from the fixed network before the opening routine
@@ -36,7 +36,7 @@ using ButtonTable = std::vector<LevelButton>;
 // The nine levels, in the order of their screens (LEVEL0 first).
 extern const std::array<LevelInfo, 9> kLevels;
 // The entry of a level screen; LEVEL0..LEVEL8 only.
-const LevelInfo& levelInfo(GameScene scene);
+const LevelInfo& levelInfo(shell::GameScene scene);
 // The level's place in the tools' dispatch: its position in kLevels, the first level's being 1.
 int contactGroup(const LevelInfo& level);
 
@@ -46,7 +46,7 @@ inline constexpr std::array<const char*, 4> kCharacterKeys = {"John", "Jennifer"
 
 class LevelController : public tb::Component {
   public:
-    explicit LevelController(GameScene scene);
+    explicit LevelController(shell::GameScene scene);
 
     void start() override;
     void update() override;
@@ -65,7 +65,7 @@ class LevelController : public tb::Component {
 
     const LevelInfo& info() const { return *info_; }
     // The button table of a level, set once by its registration entry.
-    static void setButtons(GameScene scene, ButtonTable table);
+    static void setButtons(shell::GameScene scene, ButtonTable table);
 
     // Fields every level script has (each level lists them in its own field order).
     std::vector<tb::Ref<tb::GameObject>> charater;

@@ -6,7 +6,7 @@
 // rows' (ScreenContract, RowContract), then the level's own checks.
 //
 //   registerLevel<Repairing>({
-//       .scene = GameScene::LEVEL1,
+//       .scene = shell::GameScene::LEVEL1,
 //       .buttons = {{"hammer", [](Repairing& l) { … }}},
 //       .rows = {.contact = {row(name("plank"), name("hutplank"), {…})}},
 //       .methods = [](auto& m) { m.method("backtoMain", &Repairing::backtoMain); },
@@ -30,7 +30,7 @@ struct ButtonRow {
 
 template <class Script>
 struct LevelEntry {
-    GameScene scene = GameScene::LEVEL0;
+    shell::GameScene scene = shell::GameScene::LEVEL0;
     // The level's button table besides "homeButton", in table order.
     std::vector<ButtonRow<Script>> buttons = {};
     // The level's contact and drag rows; the group number is filled in from the level table.

@@ -110,13 +110,13 @@ void Repairing::finalPage() {
 
 void registerRepairing() {
     registerLevel<Repairing>({
-        .scene = GameScene::LEVEL1,
+        .scene = shell::GameScene::LEVEL1,
         .buttons = {{"hammer",
                      [](Repairing& l) {
                          // Four strokes drive both nails in; the button stays on afterwards but
                          // strikes nothing.
                          if (l.hammerCounter > kStrokes - 1) return;
-                         SoundManager::instance().PlayHammerSound();
+                         shell::SoundManager::instance().PlayHammerSound();
                          ++l.hammerCounter;
                          l.hammerHitting();
                      }}},

@@ -8,7 +8,7 @@ class ScreenContract;
 
 class Repairing : public LevelController, public LevelShortcuts, public tb::ClassWide<Repairing> {
   public:
-    Repairing() : LevelController(GameScene::LEVEL1) {}
+    Repairing() : LevelController(shell::GameScene::LEVEL1) {}
     void fields(tb::Fields& f) override;
 
     // One hammer stroke: the button rests while the hammer swings, the nails follow 0.5 s later.

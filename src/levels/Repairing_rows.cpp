@@ -11,14 +11,15 @@ ToolGroup doghouseRows() {
     // plank sitting in its place first.
     g.contact.push_back(row(name("plank"), name("hutplank"),
                             {targetImage(true), ownImage(false),
-                             cue(&SoundManager::PlayGoodJobSound), start("Wait2")}));
+                             cue(&shell::SoundManager::PlayGoodJobSound), start("Wait2")}));
     // All four spots are looked up before the test: brush data with fewer spots must never end
     // the level early just because an earlier spot is still showing.
     for (const char* spot : kSpots)
-        g.contact.push_back(
-            row(name("brush"), name(spot),
-                {hideTarget(),
-                 onlyIf(allChildrenHiddenOf(field::obj, std::size(kSpots), Lookup::EveryFirst),
-                        {cue(&SoundManager::PlaydoneSound), callScript(&Repairing::finalPage)})}));
+        g.contact.push_back(row(
+            name("brush"), name(spot),
+            {hideTarget(),
+             onlyIf(
+                 allChildrenHiddenOf(field::obj, std::size(kSpots), Lookup::EveryFirst),
+                 {cue(&shell::SoundManager::PlaydoneSound), callScript(&Repairing::finalPage)})}));
     return g;
 }

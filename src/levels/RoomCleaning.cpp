@@ -26,7 +26,7 @@ void RoomCleaning::everyFrame() {
 
 void registerRoomCleaning() {
     registerLevel<RoomCleaning>({
-        .scene = GameScene::LEVEL5,
+        .scene = shell::GameScene::LEVEL5,
         .rows = roomRows(),
         .toolSteps = roomToolSteps(),
         .methods = [](auto& m) { m.method("levelParticle", &RoomCleaning::levelParticle); },

@@ -11,7 +11,7 @@ class RoomCleaning : public LevelController,
                      public LevelShortcuts,
                      public tb::ClassWide<RoomCleaning> {
   public:
-    RoomCleaning() : LevelController(GameScene::LEVEL5) {}
+    RoomCleaning() : LevelController(shell::GameScene::LEVEL5) {}
     void fields(tb::Fields& f) override;
 
     // A burst at the centre of the screen; the cloth's last stroke calls it.

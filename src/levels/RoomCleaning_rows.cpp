@@ -32,7 +32,7 @@ Effect wipe() {
     return byCount(&ApplicatorListener::counter,
                    {at(2, {fade(150)}), at(4, {fade(100)}), at(6, {fade(50)}), at(8, {fade(0)}),
                     at(9, {hideTarget(), animateTool(), callScript(&RoomCleaning::levelParticle),
-                           cue(&SoundManager::PlaydoneSound)})});
+                           cue(&shell::SoundManager::PlaydoneSound)})});
 }
 
 }  // namespace
@@ -44,7 +44,7 @@ ToolGroup roomRows() {
         // it comes with whichever piece is the last, in any order; the pictures are looked at in
         // index order and the first one still missing answers.
         row(name("dirt"), name("openbag"),
-            {cue(&SoundManager::PlayTrashSound), hideTool(), show(field::obj),
+            {cue(&shell::SoundManager::PlayTrashSound), hideTool(), show(field::obj),
              onlyIf(allChildrenShownOf(field::obj1, kLitter, Lookup::InOrder),
                     {hide(field::obj1), show(field::obj2), show(field::obj3)})}),
         // The bag turns invisible rather than going away: trash runs on it, and a hidden tool

@@ -32,7 +32,7 @@ void cookingTime::decorate(size_t which) {
     chosen.setAsLastSibling();
     decorScene->child(0).setActive(false);
     decorScene->child(1).setActive(false);
-    SoundManager::instance().PlaydoneSound();
+    shell::SoundManager::instance().PlaydoneSound();
     startRoutine(complete());
 }
 
@@ -84,7 +84,7 @@ void registerCookingTime() {
             {"Button" + std::to_string(i + 1), [i](cookingTime& l) { l.decorate(i); }});
 
     registerLevel<cookingTime>({
-        .scene = GameScene::LEVEL0,
+        .scene = shell::GameScene::LEVEL0,
         .buttons = std::move(buttons),
         .rows = cakeRows(),
         .toolSteps = cakeToolSteps(),

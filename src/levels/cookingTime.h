@@ -8,7 +8,7 @@ class ScreenContract;
 
 class cookingTime : public LevelController {
   public:
-    cookingTime() : LevelController(GameScene::LEVEL0) {}
+    cookingTime() : LevelController(shell::GameScene::LEVEL0) {}
     void fields(tb::Fields& f) override;
 
     // The bake, started by the oven button: 5 s later the cake can be taken out and decorated.

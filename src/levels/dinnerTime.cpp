@@ -24,7 +24,7 @@ void dinnerTime::fields(tb::Fields& f) {
 
 void dinnerTime::unlock() {
     Lock->setActive(false);
-    SoundManager::instance().PlayOrderSound();
+    shell::SoundManager::instance().PlayOrderSound();
 }
 
 void dinnerTime::choose(const std::vector<tb::Ref<tb::GameObject>>& set, size_t i) {
@@ -50,7 +50,7 @@ void registerDinnerTime() {
                 {kind + std::to_string(i + 1), [set = set, i, praised](dinnerTime& l) {
                      l.choose(l.*set, i);
                      // Only this one cover is praised; the other eleven stay quiet.
-                     if (praised) SoundManager::instance().PlayGoodJobSound();
+                     if (praised) shell::SoundManager::instance().PlayGoodJobSound();
                  }});
         }
     }
@@ -72,12 +72,12 @@ void registerDinnerTime() {
     // However many places were laid, the table is done.
     buttons.push_back({"glassdoneButton", [](dinnerTime& l) {
                            l.GlassGrid->setActive(false);
-                           SoundManager::instance().PlaydoneSound();
+                           shell::SoundManager::instance().PlaydoneSound();
                            l.startRoutine(l.complete());
                        }});
 
     registerLevel<dinnerTime>({
-        .scene = GameScene::LEVEL3,
+        .scene = shell::GameScene::LEVEL3,
         .buttons = std::move(buttons),
         .rows = dinnerRows(),
         .contract = checkDinnerTime,

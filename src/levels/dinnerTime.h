@@ -13,7 +13,7 @@ inline constexpr size_t kVariants = 4;
 
 class dinnerTime : public LevelController, public LevelShortcuts {
   public:
-    dinnerTime() : LevelController(GameScene::LEVEL3) {}
+    dinnerTime() : LevelController(shell::GameScene::LEVEL3) {}
     void fields(tb::Fields& f) override;
 
     std::vector<tb::Ref<tb::GameObject>> cover;

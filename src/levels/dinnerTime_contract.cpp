@@ -7,7 +7,7 @@
 
 #include "levels/dinnerTime.h"
 #include "levels/dinnerTime_rows.h"
-#include "platform/anim/Animator.h"
+#include "engine/motion/Animator.h"
 #include "toolkit/RowContract.h"
 #include "toolkit/ScreenContract.h"
 

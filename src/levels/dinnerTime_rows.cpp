@@ -7,7 +7,7 @@ namespace {
 // A dish set on its mark: the tool and the mark give way to the dish on the table, its companion
 // starts its animation (the candle's flame, the champagne's fizz, the soup's steam), and the next
 // dish comes.
-Effects setOnMark(void (SoundManager::*sound)()) {
+Effects setOnMark(void (shell::SoundManager::*sound)()) {
     return {cue(sound),       hideTool(),           hideTarget(),
             show(field::obj), animate(field::obj1), show(field::obj2)};
 }
@@ -16,7 +16,7 @@ Effects setOnMark(void (SoundManager::*sound)()) {
 // colour whatever it was drawn as, and stops taking contacts, so it is filled once. The tool stays
 // in play for the next place.
 Effects fillPlace() {
-    return {cue(&SoundManager::PlayCollisionSound), targetTakesToolSprite(), fade(255),
+    return {cue(&shell::SoundManager::PlayCollisionSound), targetTakesToolSprite(), fade(255),
             targetCollider(false)};
 }
 
@@ -32,14 +32,15 @@ ToolGroup dinnerRows() {
             {hideTool(), hideTarget(), show(field::obj),
              onlyIf(allChildrenShownOf(field::obj1, kPlaces, Lookup::InOrder),
                     {show(field::obj2)})}),
-        row(name("candle"), name("candleMark"), setOnMark(&SoundManager::PlayCollisionSound)),
+        row(name("candle"), name("candleMark"),
+            setOnMark(&shell::SoundManager::PlayCollisionSound)),
         row(name("champagne"), name("champagneMark"),
-            setOnMark(&SoundManager::PlayBottlePlacingSound)),
-        row(name("soup"), name("soupMark"), setOnMark(&SoundManager::PlayCollisionSound)),
+            setOnMark(&shell::SoundManager::PlayBottlePlacingSound)),
+        row(name("soup"), name("soupMark"), setOnMark(&shell::SoundManager::PlayCollisionSound)),
         // The salad's companion is shown, not animated.
         row(name("salad"), name("saladMark"),
-            {cue(&SoundManager::PlayCollisionSound), hideTool(), hideTarget(), show(field::obj),
-             show(field::obj1), show(field::obj2)}),
+            {cue(&shell::SoundManager::PlayCollisionSound), hideTool(), hideTarget(),
+             show(field::obj), show(field::obj1), show(field::obj2)}),
         row(name("plate"), name("plate"), fillPlace()),
         row(name("spoon"), name("spoon"), fillPlace()),
         row(name("glass"), name("glass"), fillPlace()),

@@ -46,7 +46,7 @@ void dishCleaning::stopWater() {
 namespace {
 
 void turnTapOn(dishCleaning& l) {
-    SoundManager::instance().waterFilling->play();
+    shell::SoundManager::instance().waterFilling->play();
     enableAnimator(l.taphandle);
     l.sinkWater->setActive(true);
     l.pointer1->setActive(false);
@@ -58,7 +58,7 @@ void turnTapOn(dishCleaning& l) {
 
 void registerDishCleaning() {
     registerLevel<dishCleaning>({
-        .scene = GameScene::LEVEL8,
+        .scene = shell::GameScene::LEVEL8,
         .buttons = {{"taphandle", turnTapOn}},
         .rows = dishRows(),
         .toolSteps = dishToolSteps(),

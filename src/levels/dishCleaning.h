@@ -4,8 +4,8 @@
 // water and the liquid's dissolving (liquidDisappear), which brings the dirty plates. The lid, the
 // liquid bottle and the plates are the tools' (dishCleaning_rows), which reach the script through
 // instance() to show the panel and stop the water after the last rinse.
+#include "engine/motion/Particles.h"
 #include "levels/LevelController.h"
-#include "platform/particles/Particles.h"
 #include "toolkit/Tweens.h"
 
 class ScreenContract;
@@ -14,7 +14,7 @@ class dishCleaning : public LevelController,
                      public LevelShortcuts,
                      public tb::ClassWide<dishCleaning> {
   public:
-    dishCleaning() : LevelController(GameScene::LEVEL8) {}
+    dishCleaning() : LevelController(shell::GameScene::LEVEL8) {}
     void fields(tb::Fields& f) override;
 
     // The tap is on: the liquid in the sink fades out in five steps from 2 s to 6 s, goes at 7 s,

@@ -52,7 +52,7 @@ tb::Routine DishspongeComes(ApplicatorListener& tool) {
     self->MoveAction(self->obj3, self->dirtydishExactPoint, kMoveSeconds, tb::Ease::linear);
     enableTool(*self->obj3);
     enableCollider(*self->obj3);
-    SoundManager::instance().PlayBottlePlacingSound();
+    shell::SoundManager::instance().PlayBottlePlacingSound();
     self->gameObject().setActive(false);
 }
 
@@ -64,7 +64,7 @@ tb::Routine removingDirt(ApplicatorListener& tool) {
     self->MoveAction(self->obj1, self->washdishExactPoint, kMoveSeconds, tb::Ease::linear);
     co_await tb::wait(1);
     self->MoveAction(self->obj, self->dirtydishExactPoint, kMoveSeconds, tb::Ease::linear);
-    SoundManager::instance().PlayBottlePlacingSound();
+    shell::SoundManager::instance().PlayBottlePlacingSound();
     enableTool(*self->obj);
     enableCollider(*self->obj);
     co_await tb::wait(3);
@@ -72,7 +72,7 @@ tb::Routine removingDirt(ApplicatorListener& tool) {
     // the test below still runs for the plate that was put away last.
     self->obj1->setActive(false);
     if (!allChildrenHidden(*self->obj2, kPlates, Lookup::InOrder)) co_return;
-    SoundManager::instance().PlaydoneSound();
+    shell::SoundManager::instance().PlaydoneSound();
     dishCleaning& level = dishCleaning::instance();
     level.done->setActive(true);
     level.stopWater();
@@ -111,7 +111,7 @@ ToolGroup dishRows() {
         // The lid lands on the sink: the one in place shows, the carried one turns invisible and
         // goes 2 s later, when the liquid bottle comes (spongeComes).
         row(name("sinkLid"), name("sinkLid"),
-            {cue(&SoundManager::PlayCollisionSound), targetImage(true), ownImage(false),
+            {cue(&shell::SoundManager::PlayCollisionSound), targetImage(true), ownImage(false),
              hide(field::Hand), start("spongeComes")}),
         // The bottle pours where it touched: its tool goes off under the finger, so it stays there
         // instead of jumping back.
@@ -121,14 +121,14 @@ ToolGroup dishRows() {
         // leaves all five in the sink (looked at in index order, the first one missing answers)
         // brings the sponge and the first plate.
         row(name("dirtyplate"), name("sinkPlates"),
-            {cue(&SoundManager::PlayCollisionSound), show(field::obj), ownImage(false),
+            {cue(&shell::SoundManager::PlayCollisionSound), show(field::obj), ownImage(false),
              ownBoxCollider(false), hideOwnChild(0), hideOwnChild(1),
              onlyIf(allChildrenShownOf(field::obj2, kPlates, Lookup::InOrder),
                     {start("DishspongeComes")})}),
         // One rub scrubs a plate clean of its dirt. The plate is put under the sponge's obj, the
         // group it already belongs to, so it stays one of the five the last rinse looks at.
         row(name("dishCleaner"), name("sinkplate"),
-            {cue(&SoundManager::PlayRubbingSound), targetUnder(field::obj),
+            {cue(&shell::SoundManager::PlayRubbingSound), targetUnder(field::obj),
              showTargetChild(kScrubbedLook), hideTargetChild(0), hideTargetChild(1)}),
         // Only a scrubbed plate is rinsed; the rinse takes the suds away, so it rinses once.
         row(name("sinkplate"), name("tap"), {hideOwnChild(kScrubbedLook), start("removingDirt")},

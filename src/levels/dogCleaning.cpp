@@ -46,7 +46,7 @@ void registerDogCleaning() {
     std::vector<ButtonRow<dogCleaning>> buttons;
     for (size_t i = 0; i < kGerms; ++i) buttons.push_back(germRow(i));
     registerLevel<dogCleaning>({
-        .scene = GameScene::LEVEL6,
+        .scene = shell::GameScene::LEVEL6,
         .buttons = std::move(buttons),
         .rows = dogRows(),
         .toolSteps = dogToolSteps(),

@@ -21,7 +21,7 @@ class dogCleaning : public LevelController,
                     public LevelShortcuts,
                     public tb::ClassWide<dogCleaning> {
   public:
-    dogCleaning() : LevelController(GameScene::LEVEL6) {}
+    dogCleaning() : LevelController(shell::GameScene::LEVEL6) {}
     void fields(tb::Fields& f) override;
 
     // A burst at the centre of the screen.

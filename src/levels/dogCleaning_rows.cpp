@@ -53,7 +53,7 @@ tb::Routine foodfilling(ApplicatorListener& tool) {
     co_await tb::wait(8);
     dogAtBowl(*self, false);
     co_await tb::wait(2);
-    SoundManager::instance().PlaydoneSound();
+    shell::SoundManager::instance().PlaydoneSound();
     dogCleaning::instance().done->setActive(true);
 }
 
@@ -103,9 +103,9 @@ ToolRow handsOn(const char* tool, Effects effects) {
 
 ToolGroup dogRows() {
     // The nose is wiped when its drip has gone: the tissue stops counting there, its collider off.
-    const std::vector<CountedStep> tissue =
-        fadingSpot({cue(&SoundManager::PlayWipingNoseSound)},
-                   {ownCollider(false), cue(&SoundManager::PlayGoodJobSound), showOwnChild(0)});
+    const std::vector<CountedStep> tissue = fadingSpot(
+        {cue(&shell::SoundManager::PlayWipingNoseSound)},
+        {ownCollider(false), cue(&shell::SoundManager::PlayGoodJobSound), showOwnChild(0)});
     // The mud is out of sight after nine wipes but only scrubbed away after twelve, silently.
     std::vector<CountedStep> sponge = fadingSpot({}, {});
     sponge.push_back(from(12, {fade(0), hideTarget(), showOwnChild(0)}));

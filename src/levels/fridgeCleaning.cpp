@@ -91,7 +91,7 @@ std::vector<ButtonRow<fridgeCleaning>> fridgeButtons() {
                            }});
     buttons.push_back({"donebtn", [](fridgeCleaning& l) {
                            l.AlphabetScene->child(0).setActive(false);
-                           SoundManager::instance().PlaydoneSound();
+                           shell::SoundManager::instance().PlaydoneSound();
                            l.startRoutine(l.complete());
                        }});
     return buttons;
@@ -101,7 +101,7 @@ std::vector<ButtonRow<fridgeCleaning>> fridgeButtons() {
 
 void registerFridgeCleaning() {
     registerLevel<fridgeCleaning>({
-        .scene = GameScene::LEVEL2,
+        .scene = shell::GameScene::LEVEL2,
         .buttons = fridgeButtons(),
         .rows = fridgeRows(),
         .methods =

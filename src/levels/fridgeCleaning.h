@@ -17,7 +17,7 @@ class fridgeCleaning : public LevelController,
                        public LevelShortcuts,
                        public tb::ClassWide<fridgeCleaning> {
   public:
-    fridgeCleaning() : LevelController(GameScene::LEVEL2) {}
+    fridgeCleaning() : LevelController(shell::GameScene::LEVEL2) {}
     void fields(tb::Fields& f) override;
 
     // After every soap contact: once every spot carries its foam, the sponge comes and the soap

@@ -32,18 +32,19 @@ ToolGroup fridgeRows() {
     ToolGroup g;
     // Any of the eight can be the last one in: the bin step looks at all eight markers each time,
     // so it also runs again on any later throw.
-    g.contact.push_back(row(tag(kGarbageTag), name("dustbin"),
-                            {cue(&SoundManager::PlayTrashSound), hideTool(), show(field::obj),
-                             onlyIf(allChildrenShownOf(field::obj1, kGarbage, Lookup::InOrder),
-                                    {animate(field::obj2), show(field::obj3)})}));
+    g.contact.push_back(
+        row(tag(kGarbageTag), name("dustbin"),
+            {cue(&shell::SoundManager::PlayTrashSound), hideTool(), show(field::obj),
+             onlyIf(allChildrenShownOf(field::obj1, kGarbage, Lookup::InOrder),
+                    {animate(field::obj2), show(field::obj3)})}));
     g.contact.push_back(row(name("soup"), tag(kDirtTag),
-                            {cue(&SoundManager::PlayShowerSound), showTargetChild(0),
+                            {cue(&shell::SoundManager::PlayShowerSound), showTargetChild(0),
                              callScript(&fridgeCleaning::onCollisionwithdirt)}));
     // The count runs over every wipe of every spot, so the fade depends on how much wiping the
     // child has done, not on the spot; the wipe test comes after the fade.
     g.contact.push_back(row(
         name("sponge"), tag(kDirtTag),
-        {cue(&SoundManager::PlayRubbingSound), hideTargetChild(0),
+        {cue(&shell::SoundManager::PlayRubbingSound), hideTargetChild(0),
          count(&ApplicatorListener::counter), byCount(&ApplicatorListener::counter, wipeFades()),
          callScript(&fridgeCleaning::onCollisionwithSponge)}));
     for (const FoodPlace& f : kFoods) g.contact.push_back(foodRow(f));

@@ -17,7 +17,7 @@ inline constexpr const char* kGarbageTag = "garbage";
 
 // One food tool, the place it goes to on the fridge's shelves and the sounds it lands with.
 struct FoodPlace {
-    using Cue = void (SoundManager::*)();
+    using Cue = void (shell::SoundManager::*)();
     const char* food;
     const char* place;
     // Played in this order; the second may be empty.
@@ -25,9 +25,9 @@ struct FoodPlace {
     // Whether the row also shows the tool's obj there; the brinjal's row does not.
     bool showsObj;
 };
-inline constexpr FoodPlace::Cue kBump = &SoundManager::PlayCollisionSound;
-inline constexpr FoodPlace::Cue kClink = &SoundManager::PlayBottlePlacingSound;
-inline constexpr FoodPlace::Cue kGoodJob = &SoundManager::PlayGoodJobSound;
+inline constexpr FoodPlace::Cue kBump = &shell::SoundManager::PlayCollisionSound;
+inline constexpr FoodPlace::Cue kClink = &shell::SoundManager::PlayBottlePlacingSound;
+inline constexpr FoodPlace::Cue kGoodJob = &shell::SoundManager::PlayGoodJobSound;
 // In the order of the rows, which is also the order of the script's `material` children.
 inline constexpr std::array<FoodPlace, 9> kFoods = {{
     {"apple", "f1", {kBump, nullptr}, true},

@@ -34,7 +34,7 @@ void plantingTime::showerStop() {
 
 void registerPlantingTime() {
     registerLevel<plantingTime>({
-        .scene = GameScene::LEVEL4,
+        .scene = shell::GameScene::LEVEL4,
         .rows = plantingRows(),
         .toolSteps = plantingToolSteps(),
         .methods =

@@ -3,8 +3,8 @@
 // and watering are rows and routines of the draggable tools (plantingTime_rows), which reach the
 // script through instance() to start and stop its two sprays. There is no completion routine
 // here: the watering can's own `done` routine brings the completion panel.
+#include "engine/motion/Particles.h"
 #include "levels/LevelController.h"
-#include "platform/particles/Particles.h"
 #include "toolkit/Tweens.h"
 
 class ScreenContract;
@@ -13,7 +13,7 @@ class plantingTime : public LevelController,
                      public LevelShortcuts,
                      public tb::ClassWide<plantingTime> {
   public:
-    plantingTime() : LevelController(GameScene::LEVEL4) {}
+    plantingTime() : LevelController(shell::GameScene::LEVEL4) {}
     void fields(tb::Fields& f) override;
 
     // The earth sprays out of the hole while the shovel digs (every stroke starts it)...

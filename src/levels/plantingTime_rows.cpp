@@ -112,7 +112,7 @@ ToolGroup plantingRows() {
             {show(field::obj), hideTool(), nextLater("showering")}),
         row(name("shower"), name("hole"),
             {count(&ApplicatorListener::showerCount), callScript(&plantingTime::shower),
-             cue(&SoundManager::PlayShoweringSound),
+             cue(&shell::SoundManager::PlayShoweringSound),
              byCount(&ApplicatorListener::showerCount, growTable()),
              onlyIf(childShownOf(field::obj, kPlantStages - 1), {start("done")})}),
     };

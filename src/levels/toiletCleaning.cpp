@@ -33,14 +33,14 @@ tb::Routine toiletCleaning::flushing() {
     commodeHandlepopup->setActive(false);
     cleanWater->setActive(true);
     co_await tb::wait(4);
-    SoundManager::instance().PlaydoneSound();
+    shell::SoundManager::instance().PlaydoneSound();
     co_await tb::wait(1);
     done->setActive(true);
 }
 
 void registerToiletCleaning() {
     registerLevel<toiletCleaning>({
-        .scene = GameScene::LEVEL7,
+        .scene = shell::GameScene::LEVEL7,
         .buttons = {{"floorButton",
                      [](toiletCleaning& l) {
                          l.floorScene->setActive(true);

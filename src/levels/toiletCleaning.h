@@ -9,7 +9,7 @@ class ScreenContract;
 
 class toiletCleaning : public LevelController, public LevelShortcuts {
   public:
-    toiletCleaning() : LevelController(GameScene::LEVEL7) {}
+    toiletCleaning() : LevelController(shell::GameScene::LEVEL7) {}
     void fields(tb::Fields& f) override;
 
     // The flush, 8 s in all: the dirty water and the germs go after 1 s, the popup gives way to

@@ -58,7 +58,7 @@ std::vector<CountedStep> wipedAway(Effects finish, const ToolField* alongside = 
 }  // namespace
 
 ToolGroup toiletRows() {
-    const auto rubbing = cue(&SoundManager::PlayRubbingSound);
+    const auto rubbing = cue(&shell::SoundManager::PlayRubbingSound);
     ToolGroup g;
     g.contact = {
         // The bottle empties onto the dirt: the cleaner shows on the floor, and 2 s later the
@@ -78,8 +78,8 @@ ToolGroup toiletRows() {
         // While the spray is on the germs it shows its spraying picture (child 0) instead of
         // its own; the germs' animation starts with the first spray.
         row(name("handle"), name("germs"),
-            {cue(&SoundManager::PlayShowerSound), showOwnChild(0), ownImage(false), animateTarget(),
-             count(kCounter), byCount(kCounter, {at(5, {start("brushComes")})})}),
+            {cue(&shell::SoundManager::PlayShowerSound), showOwnChild(0), ownImage(false),
+             animateTarget(), count(kCounter), byCount(kCounter, {at(5, {start("brushComes")})})}),
         row(name("toiletCleaner"), name("commodedirt"),
             {count(kCounter), rubbing,
              byCount(kCounter, wipedAway({show(field::obj), start("commodeHandle")}))}),

@@ -5,11 +5,13 @@
 #include "shell/NavigationManager.h"
 #include "toolkit/RowSteps.h"
 
+namespace menus {
+
 const CharacterChoice kCharacterChoices[4] = {
-    {"John", &SoundManager::PlayJohnSound, -3.8f, {1, 2, 3}, false},
-    {"Jennifer", &SoundManager::PlayJenniferSound, -1.5f, {0, 2, 3}, true},
-    {"Jenny", &SoundManager::PlayJennySound, 1.8f, {1, 0, 3}, true},
-    {"Malica", &SoundManager::PlayMalicaSound, 4.5f, {1, 2, 0}, false},
+    {"John", &shell::SoundManager::PlayJohnSound, -3.8f, {1, 2, 3}, false},
+    {"Jennifer", &shell::SoundManager::PlayJenniferSound, -1.5f, {0, 2, 3}, true},
+    {"Jenny", &shell::SoundManager::PlayJennySound, 1.8f, {1, 0, 3}, true},
+    {"Malica", &shell::SoundManager::PlayMalicaSound, 4.5f, {1, 2, 0}, false},
 };
 
 namespace {
@@ -43,12 +45,12 @@ void MAINMENU::openStorePage(std::string_view path, std::string_view query) {
 }
 
 void MAINMENU::onParentsButton() {
-    ParentalGate::towardsScreen(gameObject(), parentalGate, GameScene::PARENTS);
+    ParentalGate::towardsScreen(gameObject(), parentalGate, shell::GameScene::PARENTS);
 }
 
 void MAINMENU::choose(size_t i) {
     const CharacterChoice& row = kCharacterChoices[i];
-    (SoundManager::instance().*row.cue)();
+    (shell::SoundManager::instance().*row.cue)();
     showlevelparticle(characterparticle, {row.burstX, kBurstY});
     tb::GameObject* family = item(character, 0).parent();
     if (!family) throw tb::MissingReference("the characters have no parent to animate them");
@@ -70,9 +72,11 @@ void MAINMENU::showlevelparticle(tb::TemplateRef part, tb::Vec2 point) {
 
 tb::Routine MAINMENU::loadlevel() {
     world().ads().requestFixed();
-    NavigationManager::instance().PrepareGameScene(GameScene::SELECTION);
+    shell::NavigationManager::instance().PrepareGameScene(shell::GameScene::SELECTION);
     co_await tb::wait(2);
-    NavigationManager::instance().SetGameScene(GameScene::SELECTION);
+    shell::NavigationManager::instance().SetGameScene(shell::GameScene::SELECTION);
     // After the change was asked for: the menu is still here until the end of this frame.
-    SoundManager::instance().SetBackgroundMusicVolume(0.2f);
+    shell::SoundManager::instance().SetBackgroundMusicVolume(0.2f);
 }
+
+}  // namespace menus

@@ -7,8 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Engine.h"
+#include "engine/Engine.h"
 #include "shell/SoundManager.h"
+
+namespace menus {
 
 class MAINMENU : public tb::Component {
   public:
@@ -39,9 +41,11 @@ class MAINMENU : public tb::Component {
 // whether an interstitial is asked for.
 struct CharacterChoice {
     const char* name;
-    void (SoundManager::*cue)();
+    void (shell::SoundManager::*cue)();
     float burstX;
     size_t disabled[3];  // the other `character` entries, in the order they are switched off
     bool adRequest;
 };
 extern const CharacterChoice kCharacterChoices[4];
+
+}  // namespace menus

@@ -2,10 +2,12 @@
 
 #include <cmath>
 
-#include "platform/tween/Tween.h"
+#include "engine/motion/Tween.h"
 #include "shell/NavigationManager.h"
 #include "toolkit/RowSteps.h"
 #include "toolkit/ScreenContract.h"
+
+namespace menus {
 
 namespace {
 
@@ -41,7 +43,7 @@ ParentalGate& ParentalGate::towardsLink(tb::GameObject& screen, tb::TemplateRef 
 }
 
 ParentalGate& ParentalGate::towardsScreen(tb::GameObject& screen, tb::TemplateRef gate,
-                                          GameScene next) {
+                                          shell::GameScene next) {
     ParentalGate& g = open(screen, gate);
     g.next_ = next;
     return g;
@@ -91,7 +93,7 @@ void ParentalGate::onKey() {
 void ParentalGate::passed() {
     if (next_) {
         close();
-        NavigationManager::instance().SetGameScene(*next_);
+        shell::NavigationManager::instance().SetGameScene(*next_);
         return;
     }
     if (address_.empty()) {
@@ -148,3 +150,5 @@ void registerParentalGate() {
         .method("close", &ParentalGate::close);
     r.addContract("ParentalGate", checkGate);
 }
+
+}  // namespace menus

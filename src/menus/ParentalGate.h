@@ -13,8 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/Engine.h"
+#include "engine/Engine.h"
 #include "shell/GameScene.h"
+
+namespace menus {
 
 class ParentalGate : public tb::Component {
   public:
@@ -28,7 +30,7 @@ class ParentalGate : public tb::Component {
                                      std::string address);
     // Puts the gate over `screen`; passing it shows that screen.
     static ParentalGate& towardsScreen(tb::GameObject& screen, tb::TemplateRef gate,
-                                       GameScene next);
+                                       shell::GameScene next);
 
     // The click handler of the nine digit keys (`keys` entry i is the digit i + 1).
     void onKey();
@@ -62,8 +64,10 @@ class ParentalGate : public tb::Component {
     size_t right_ = 0;
     int64_t closesAtFrame_ = 0;
     std::string address_;
-    std::optional<GameScene> next_;
+    std::optional<shell::GameScene> next_;
 };
 
 // Registers the gate with its methods reachable by name and its scene contract.
 void registerParentalGate();
+
+}  // namespace menus

@@ -13,6 +13,8 @@
 #include "toolkit/RowSteps.h"
 #include "toolkit/ScreenContract.h"
 
+namespace menus {
+
 std::vector<const char*> progressKeys() {
     std::vector<const char*> keys(kCompletionKeys.begin(), kCompletionKeys.end());
     for (const CharacterChoice& c : kCharacterChoices) keys.push_back(c.name);
@@ -27,7 +29,7 @@ void ParentsCorner::fields(tb::Fields& f) {
 }
 
 void ParentsCorner::start() {
-    versionText->getComponent<tb::Text>().text = std::string("Version ") + gameVersion();
+    versionText->getComponent<tb::Text>().text = std::string("Version ") + shell::gameVersion();
     showSwitches();
 }
 
@@ -37,11 +39,11 @@ void ParentsCorner::update() {
 }
 
 bool ParentsCorner::switchedOn(size_t entry) const {
-    return world().prefs().getInt(kSoundSwitches[entry].key) == 0;
+    return world().prefs().getInt(shell::kSoundSwitches[entry].key) == 0;
 }
 
 void ParentsCorner::showSwitches() {
-    for (size_t i = 0; i < std::size(kSoundSwitches); ++i) {
+    for (size_t i = 0; i < std::size(shell::kSoundSwitches); ++i) {
         tb::GameObject& s = item(switches, i);
         const bool on = switchedOn(i);
         s.child(0).setActive(on);
@@ -51,10 +53,10 @@ void ParentsCorner::showSwitches() {
 
 void ParentsCorner::onSwitch() {
     const tb::GameObject* clicked = world().lastClicked.get();
-    for (size_t i = 0; i < std::size(kSoundSwitches) && i < switches.size(); ++i) {
+    for (size_t i = 0; i < std::size(shell::kSoundSwitches) && i < switches.size(); ++i) {
         if (switches[i].get() != clicked) continue;
-        world().prefs().setInt(kSoundSwitches[i].key, switchedOn(i) ? 1 : 0);
-        SoundManager::instance().applySoundSettings();
+        world().prefs().setInt(shell::kSoundSwitches[i].key, switchedOn(i) ? 1 : 0);
+        shell::SoundManager::instance().applySoundSettings();
         showSwitches();
     }
 }
@@ -80,7 +82,7 @@ void ParentsCorner::onKeepProgress() {
 }
 
 void ParentsCorner::onHome() {
-    NavigationManager::instance().SetGameScene(GameScene::MAINMENU);
+    shell::NavigationManager::instance().SetGameScene(shell::GameScene::MAINMENU);
 }
 
 namespace {
@@ -88,8 +90,8 @@ namespace {
 void checkCorner(const tb::Component& c, const ScreenContract::Report& report) {
     const auto& corner = static_cast<const ParentsCorner&>(c);
     ScreenContract expect(c, report);
-    expect.objects("switches", corner.switches, std::size(kSoundSwitches));
-    for (size_t i = 0; i < corner.switches.size() && i < std::size(kSoundSwitches); ++i) {
+    expect.objects("switches", corner.switches, std::size(shell::kSoundSwitches));
+    for (size_t i = 0; i < corner.switches.size() && i < std::size(shell::kSoundSwitches); ++i) {
         const tb::GameObject* s = corner.switches[i].get();
         if (!s) continue;
         expect.boundTo(*s, "ParentsCorner", "onSwitch");
@@ -123,3 +125,5 @@ void registerParentsCorner() {
         .method("onHome", &ParentsCorner::onHome);
     r.addContract("ParentsCorner", checkCorner);
 }
+
+}  // namespace menus

@@ -5,7 +5,9 @@
 // lead back to the main menu.
 #include <vector>
 
-#include "platform/Engine.h"
+#include "engine/Engine.h"
+
+namespace menus {
 
 class ParentsCorner : public tb::Component {
   public:
@@ -45,3 +47,5 @@ std::vector<const char*> progressKeys();
 
 // Registers the corner with its methods reachable by name and its scene contract.
 void registerParentsCorner();
+
+}  // namespace menus

@@ -2,6 +2,8 @@
 
 #include "menus/animation.h"
 
+namespace menus {
+
 void registerMenuComponents() {
     tb::Registry& r = tb::Registry::global();
     r.add<animation>("animation");
@@ -12,3 +14,5 @@ void registerMenuComponents() {
         if (!a.btn) report("\"btn\" is not set: no button to grow");
     });
 }
+
+}  // namespace menus

@@ -9,6 +9,8 @@
 #include "menus/SelectionScript.h"
 #include "toolkit/ScreenContract.h"
 
+namespace menus {
+
 namespace {
 
 using Report = std::function<void(std::string)>;
@@ -109,3 +111,5 @@ void registerMenuScreens() {
     r.addContract("MAINMENU", checkMainMenu);
     r.addContract("SelectionScript", checkSelection);
 }
+
+}  // namespace menus

@@ -5,6 +5,8 @@
 #include "shell/SoundManager.h"
 #include "toolkit/RowSteps.h"
 
+namespace menus {
+
 void SelectionScript::fields(tb::Fields& f) {
     f("levels", levels);
 }
@@ -28,17 +30,18 @@ void SelectionScript::onlevels() {
     const std::string name = world().lastClicked->name();
     for (size_t i = 0; i < kCompletionKeys.size(); ++i) {
         if (name != kCompletionKeys[i]) continue;
-        SoundManager::instance().PlaylevelClickSound();
+        shell::SoundManager::instance().PlaylevelClickSound();
         item(levels, i).child(0).setActive(true);
         startRoutine(open(i));
     }
 }
 
 tb::Routine SelectionScript::open(size_t entry) {
-    const auto level = static_cast<GameScene>(static_cast<int>(GameScene::LEVEL0) + entry);
-    NavigationManager::instance().PrepareGameScene(level);
+    const auto level =
+        static_cast<shell::GameScene>(static_cast<int>(shell::GameScene::LEVEL0) + entry);
+    shell::NavigationManager::instance().PrepareGameScene(level);
     co_await tb::wait(2);
-    NavigationManager::instance().SetGameScene(level);
+    shell::NavigationManager::instance().SetGameScene(level);
 }
 
 tb::Routine SelectionScript::loadlevel() {
@@ -68,3 +71,5 @@ tb::Routine SelectionScript::loadlevel7() {
 tb::Routine SelectionScript::loadlevel8() {
     return open(8);
 }
+
+}  // namespace menus

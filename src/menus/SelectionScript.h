@@ -4,7 +4,9 @@
 #include <array>
 #include <vector>
 
-#include "platform/Engine.h"
+#include "engine/Engine.h"
+
+namespace menus {
 
 class SelectionScript : public tb::Component {
   public:
@@ -47,3 +49,5 @@ inline constexpr std::array<const char*, 9> kLevelRoutines = {
     "loadlevel",  "loadlevel1", "loadlevel2", "loadlevel3", "loadlevel4",
     "loadlevel5", "loadlevel6", "loadlevel7", "loadlevel8",
 };
+
+}  // namespace menus

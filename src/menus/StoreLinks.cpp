@@ -2,6 +2,8 @@
 
 #include "platform/links/Links.h"
 
+namespace menus {
+
 std::string storeAddress(std::string_view path, std::string_view query) {
     // The setting only ever holds a plain host name (setStoreHost refuses anything else).
     if (tb::storeHost().empty()) return {};
@@ -12,3 +14,5 @@ std::string storeAddress(std::string_view path, std::string_view query) {
     address += query;
     return address;
 }
+
+}  // namespace menus

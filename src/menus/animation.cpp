@@ -1,5 +1,7 @@
 #include "menus/animation.h"
 
+namespace menus {
+
 void animation::fields(tb::Fields& f) {
     f("title", title);
     f("titleEndpoint", titleEndpoint);
@@ -10,3 +12,5 @@ void animation::start() {
     MoveAction(title, titleEndpoint, 2, tb::Ease::linear);
     ScaleAction(btn, 2, 2, tb::Ease::linear);
 }
+
+}  // namespace menus

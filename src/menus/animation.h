@@ -2,8 +2,10 @@
 // The title animation a screen carries: when it starts, the title glides to its end point and the
 // button grows to twice its size, both over 2 seconds. It plays once per screen copy; the tweens
 // end with their objects if the screen goes away sooner.
-#include "platform/Engine.h"
+#include "engine/Engine.h"
 #include "toolkit/Tweens.h"
+
+namespace menus {
 
 class animation : public tb::Component,
                   public MoveShortcut,
@@ -18,3 +20,5 @@ class animation : public tb::Component,
     tb::Ref<tb::GameObject> titleEndpoint;
     tb::Ref<tb::GameObject> btn;
 };
+
+}  // namespace menus

@@ -4,7 +4,9 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/Fields.h"
+#include "engine/scene/Fields.h"
+
+namespace shell {
 
 enum class GameScene : int32_t {
     MAINMENU = 0,
@@ -42,3 +44,5 @@ inline std::optional<GameScene> gameSceneFromName(std::string_view name) {
 }
 
 inline bool isLevel(GameScene s) { return s >= GameScene::LEVEL0 && s <= GameScene::LEVEL8; }
+
+}  // namespace shell

@@ -4,6 +4,10 @@
 #define TB_VERSION "unknown"
 #endif
 
+namespace shell {
+
 const char* gameVersion() {
     return TB_VERSION;
 }
+
+}  // namespace shell

@@ -1,5 +1,7 @@
 #include "shell/NavigationManager.h"
 
+namespace shell {
+
 tb::Ref<NavigationManager> NavigationManager::_instance;
 
 void NavigationManager::fields(tb::Fields& f) {
@@ -113,3 +115,5 @@ void NavigationManager::OnBackKeyPressed() {
         SetGameScene(GameScene::SELECTION);
     // On the main menu the back key does nothing: the game has no quit action.
 }
+
+}  // namespace shell

@@ -7,8 +7,10 @@
 #include <optional>
 #include <vector>
 
-#include "platform/Engine.h"
+#include "engine/Engine.h"
 #include "shell/GameScene.h"
+
+namespace shell {
 
 class NavigationManager : public tb::Component {
 public:
@@ -49,3 +51,5 @@ public:
     // The screen asked for whose assets are still on their way; a later request replaces it.
     std::optional<GameScene> waitingFor_;
 };
+
+}  // namespace shell

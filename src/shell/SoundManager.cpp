@@ -3,6 +3,8 @@
 #include "shell/NavigationManager.h"
 #include "shell/SoundSettings.h"
 
+namespace shell {
+
 tb::Ref<SoundManager> SoundManager::_instance;
 
 void SoundManager::fields(tb::Fields& f) {
@@ -137,3 +139,5 @@ void registerShellComponents() {
         .method("PlayShoweringSound", &SoundManager::PlayShoweringSound)
         .method("PlayWipingNoseSound", &SoundManager::PlayWipingNoseSound);
 }
+
+}  // namespace shell

@@ -4,7 +4,9 @@
 // also reaches the background music and the water-filling sound.
 #include <string>
 
-#include "platform/Engine.h"
+#include "engine/Engine.h"
+
+namespace shell {
 
 class SoundManager : public tb::Component {
 public:
@@ -54,3 +56,5 @@ private:
 
 // Registers the shell's components and their methods reachable by name.
 void registerShellComponents();
+
+}  // namespace shell

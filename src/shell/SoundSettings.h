@@ -4,7 +4,9 @@
 // off. The keys have a dot in them, which no key of the game's own ever has (those are character
 // names and level names), so a switch can never be mistaken for progress or the other way round,
 // whichever copy of the game merged them into the save.
-#include "platform/SoundMix.h"
+#include "engine/scene/SoundMix.h"
+
+namespace shell {
 
 struct SoundSwitch {
     const char* key;
@@ -16,3 +18,5 @@ inline constexpr SoundSwitch kSoundSwitches[] = {
     {"settings.soundsOff", tb::SoundGroup::Effects},
     {"settings.voiceOff", tb::SoundGroup::Voice},
 };
+
+}  // namespace shell

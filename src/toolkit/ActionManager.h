@@ -6,8 +6,8 @@
 // stopping the object's tweens pauses or ends them like any other tween.
 #include <cstdint>
 
-#include "platform/Engine.h"
-#include "platform/tween/Tween.h"
+#include "engine/Engine.h"
+#include "engine/motion/Tween.h"
 
 enum class TweenActionType : int32_t {
     SCALE = 0,           // pulse to a small size

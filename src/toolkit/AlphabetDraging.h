@@ -1,7 +1,7 @@
 #pragma once
 // A letter (or anything) that only follows the finger: no change of size on grab, no return on
 // release, no contact dispatch. It stays wherever it is let go.
-#include "platform/Engine.h"
+#include "engine/Engine.h"
 
 class AlphabetDraging : public tb::Component, public tb::DragHandler {
   public:

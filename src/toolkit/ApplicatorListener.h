@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/physics/Physics.h"
+#include "engine/Engine.h"
+#include "engine/physics/Physics.h"
 #include "toolkit/RowTypes.h"
 #include "toolkit/Tweens.h"
 

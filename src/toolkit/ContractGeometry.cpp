@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/physics/Physics.h"
+#include "engine/physics/Physics.h"
 
 bool Box::contains(tb::Vec2 p) const {
     return std::abs(p.x - centre.x) < half.x && std::abs(p.y - centre.y) < half.y;

@@ -4,7 +4,7 @@
 // boxes are in canvas pixels with y down, as the scenes place them.
 #include <optional>
 
-#include "platform/Engine.h"
+#include "engine/Engine.h"
 
 // A rectangle on the canvas, in canvas pixels with y down: where a finger or a collider is.
 struct Box {

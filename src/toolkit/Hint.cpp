@@ -5,9 +5,9 @@
 #include <functional>
 #include <string>
 
-#include "platform/input/InputSystem.h"
-#include "platform/physics/Physics.h"
-#include "platform/tween/Easing.h"
+#include "engine/input/InputSystem.h"
+#include "engine/motion/Easing.h"
+#include "engine/physics/Physics.h"
 #include "toolkit/ApplicatorListener.h"
 
 namespace {

@@ -21,7 +21,7 @@
 // shows one hand at a time.
 #include <vector>
 
-#include "platform/Engine.h"
+#include "engine/Engine.h"
 
 class Hint : public tb::Component {
   public:

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/input/InputSystem.h"
+#include "engine/input/InputSystem.h"
 
 void ReadyLook::fields(tb::Fields& f) {
     f("resting", resting);

@@ -4,7 +4,7 @@
 // in full colour and gently swells and settles, so a child sees which one is next. It reads the
 // enabled state the rules set and writes only the tool's tint and, while it is ready and not
 // held, its scale.
-#include "platform/Engine.h"
+#include "engine/Engine.h"
 
 class ReadyLook : public tb::Component {
   public:

@@ -283,8 +283,8 @@ Effect backToDragStart() {
 
 // ---------------------------------------------------------------- sound, routines
 
-Effect cue(void (SoundManager::*play)()) {
-    return [=](ApplicatorListener&, tb::GameObject&) { (SoundManager::instance().*play)(); };
+Effect cue(void (shell::SoundManager::*play)()) {
+    return [=](ApplicatorListener&, tb::GameObject&) { (shell::SoundManager::instance().*play)(); };
 }
 
 namespace {

@@ -105,7 +105,7 @@ Effect ownScale(float s);
 Effect backToDragStart();
 
 // --- sound, routines, the level script ---
-Effect cue(void (SoundManager::*play)());
+Effect cue(void (shell::SoundManager::*play)());
 // Starts a timed routine of the tool reached by name (see ToolRoutines.h).
 Effect start(std::string routine);
 // Calls a method of the tool by name after `seconds`; still delivered if the tool was hidden.

@@ -1,9 +1,9 @@
 #include "toolkit/RowSteps.h"
 
-#include "platform/anim/Animator.h"
-#include "platform/particles/Particles.h"
-#include "platform/physics/Physics.h"
-#include "platform/tween/Tween.h"
+#include "engine/motion/Animator.h"
+#include "engine/motion/Particles.h"
+#include "engine/motion/Tween.h"
+#include "engine/physics/Physics.h"
 #include "toolkit/ActionManager.h"
 #include "toolkit/ApplicatorListener.h"
 

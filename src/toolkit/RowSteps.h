@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/Engine.h"
+#include "engine/Engine.h"
 
 // --- components, switched on (or off with `false`) ---
 void enableAnimator(tb::GameObject& o, bool on = true);

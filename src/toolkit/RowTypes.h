@@ -8,7 +8,7 @@
 #include <functional>
 #include <utility>
 
-#include "platform/Engine.h"
+#include "engine/Engine.h"
 
 class ApplicatorListener;
 class RowCheck;

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/physics/Physics.h"
+#include "engine/physics/Physics.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Engine.h"
+#include "engine/Engine.h"
 
 // The smallest thing a young child can reliably hit with a finger, in canvas pixels.
 inline constexpr float kMinTouch = 96;

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/Engine.h"
+#include "engine/Engine.h"
 #include "toolkit/RowEffects.h"
 
 using ToolRoutine = std::function<tb::Routine(ApplicatorListener& tool)>;

@@ -4,8 +4,8 @@
 // every caller writes `MoveAction(hammer, hammerEndPoint, 0.8f, tb::Ease::linear)` the same way.
 // Objects may be passed as a GameObject& or as a field's Ref; an empty Ref ends the calling event
 // (MissingReference), like any missing scene reference.
-#include "platform/Engine.h"
-#include "platform/tween/Tween.h"
+#include "engine/Engine.h"
+#include "engine/motion/Tween.h"
 
 // An object argument: a live object, or a handle that must not be empty.
 class ObjArg {

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "Game.h"
-#include "platform/Check.h"
-#include "platform/Session.h"
-#include "platform/Template.h"
+#include "engine/scene/Check.h"
+#include "engine/scene/Template.h"
+#include "platform/session/Session.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = [] {

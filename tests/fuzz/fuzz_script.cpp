@@ -10,10 +10,11 @@
 #include <string>
 
 #include "Game.h"
-#include "platform/Engine.h"
-#include "platform/Session.h"
-#include "platform/input/InputSystem.h"
-#include "platform/script/ScriptRunner.h"
+#include "engine/Engine.h"
+#include "engine/input/InputSystem.h"
+#include "engine/script/ScriptRunner.h"
+#include "platform/script/ScriptCommands.h"
+#include "platform/session/Session.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ struct Game {
         o.assets = TB_FUZZ_ASSETS_DIR;
         o.record = false;
         session = std::make_unique<tb::Session>(o);
-        runner = std::make_unique<tb::ScriptRunner>(*session);
+        runner = std::make_unique<tb::ScriptRunner>(session->world());
         tb::addPointerCommands(*runner);
         // A fuzzed file name could land anywhere on the disk.
         runner->addCommand("screenshot", [](tb::ScriptRunner&, const std::vector<std::string>&) {

@@ -9,9 +9,9 @@
 #include <cstring>
 #include <functional>
 
-#include "platform/Ui.h"
+#include "engine/motion/Tween.h"
+#include "engine/scene/Ui.h"
 #include "platform/render/Render.h"
-#include "platform/tween/Tween.h"
 #include "screens/frame_play.h"
 
 using tbtest::Game;

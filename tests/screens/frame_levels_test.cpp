@@ -89,7 +89,7 @@ TEST_P(LevelFrame, OpensCuesHelpUnlocksAtFourSecondsAndGoesHomeMarkingItsKey) {
     EXPECT_NE(
         g.find(std::string("level") + std::string(l.screen).substr(5)).findComponent(l.script),
         nullptr);
-    EXPECT_EQ(levelInfo(*gameSceneFromName(l.screen)).completionKey, std::string(l.button));
+    EXPECT_EQ(levelInfo(*shell::gameSceneFromName(l.screen)).completionKey, std::string(l.button));
 
     EXPECT_EQ(g.events("ad", start),
               l.adAtStart ? std::vector<std::string>{"fixed"} : std::vector<std::string>{});

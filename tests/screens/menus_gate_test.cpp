@@ -7,6 +7,8 @@
 #include "platform/links/Links.h"
 #include "screens/frame_play.h"
 
+using namespace menus;
+
 using tbtest::Game;
 
 namespace {

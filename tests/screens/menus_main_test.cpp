@@ -5,12 +5,14 @@
 
 #include <cstdlib>
 
+#include "engine/save/PrefFile.h"
 #include "menus/MAINMENU.h"
 #include "menus/StoreLinks.h"
-#include "platform/PrefFile.h"
 #include "platform/links/Links.h"
 #include "screens/frame_play.h"
 #include "shell/SoundManager.h"
+
+using namespace menus;
 
 using tbtest::Game;
 
@@ -100,7 +102,7 @@ TEST_P(ChoosingACharacter, WritesItsKeyCuesBurstsQuietsTheOthersAndLeavesTwoSeco
     EXPECT_TRUE(g.play("expect screen SELECTION"));
     EXPECT_EQ(g.lastFrame("screen", "SELECTION"), click + 120);
     EXPECT_EQ(g.events("music", click + 120), std::vector<std::string>{"volume 0.2"});
-    EXPECT_FLOAT_EQ(SoundManager::instance().Background->volume(), 0.2f);
+    EXPECT_FLOAT_EQ(shell::SoundManager::instance().Background->volume(), 0.2f);
 }
 
 INSTANTIATE_TEST_SUITE_P(EachCharacter, ChoosingACharacter, ::testing::ValuesIn(kChoices),

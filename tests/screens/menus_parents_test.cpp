@@ -9,6 +9,8 @@
 #include "shell/GameVersion.h"
 #include "shell/SoundManager.h"
 
+using namespace menus;
+
 using tbtest::Game;
 using tbtest::TempDir;
 
@@ -47,8 +49,8 @@ std::vector<std::string> oneShotsSince(const Game& g, size_t from) {
 // A spoken cue and an effect, and which of them sound.
 std::vector<std::string> voiceAndEffect(Game& g) {
     const size_t from = g.h.session().recordedAudio()->plays.size();
-    SoundManager::instance().PlayJohnSound();
-    SoundManager::instance().PlaylevelClickSound();
+    shell::SoundManager::instance().PlayJohnSound();
+    shell::SoundManager::instance().PlaylevelClickSound();
     return oneShotsSince(g, from);
 }
 
@@ -163,7 +165,7 @@ TEST(ParentsCorner, ShowsTheVersionAndLeadsBackToAFreshMainMenu) {
         g.boot();
         ASSERT_TRUE(openCorner(g));
         EXPECT_EQ(g.find("version").getComponent<tb::Text>().text,
-                  std::string("Version ") + gameVersion());
+                  std::string("Version ") + shell::gameVersion());
         ASSERT_TRUE(g.play(std::string(way) + "\nwait 0.1\nexpect screen MAINMENU"));
         EXPECT_EQ(g.events("screen"),
                   (std::vector<std::string>{"MAINMENU", "PARENTS", "MAINMENU"}));

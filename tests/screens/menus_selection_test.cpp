@@ -3,6 +3,8 @@
 #include "menus/SelectionScript.h"
 #include "screens/frame_play.h"
 
+using namespace menus;
+
 using tbtest::Game;
 
 namespace {

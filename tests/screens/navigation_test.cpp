@@ -25,7 +25,7 @@ protected:
         h.world().step();
         return root;
     }
-    NavigationManager& nav() { return NavigationManager::instance(); }
+    shell::NavigationManager& nav() { return shell::NavigationManager::instance(); }
     // Names of the screen copies now in the scene (roots other than the start scene).
     std::vector<std::string> screens() const {
         std::vector<std::string> names;
@@ -40,7 +40,7 @@ protected:
     Harness h;
 };
 
-using Stack = std::vector<GameScene>;
+using Stack = std::vector<shell::GameScene>;
 
 // A web page's packs: a screen is here once its file is no longer on its way.
 class Packs : public tb::AssetDelivery {
@@ -61,17 +61,17 @@ TEST_F(Navigation, AScreenOnItsWayIsShownWhenItArrives) {
     packs.onTheirWay = {"scenes/nav_l3.json"};
     h.session().templates().setDelivery(&packs);
     start();
-    nav().SetGameScene(GameScene::LEVEL3);
+    nav().SetGameScene(shell::GameScene::LEVEL3);
     for (int i = 0; i < 5; ++i) h.world().step();
     EXPECT_EQ(screens(), (std::vector<std::string>{"menu"}));
     EXPECT_EQ(packs.askedFirst, (std::vector<std::string>{"scenes/nav_l3.json"}));
     EXPECT_EQ(h.events("screen-waits"), (std::vector<std::string>{"LEVEL3"}));
-    EXPECT_EQ(nav().navigationStack, Stack{GameScene::MAINMENU});
+    EXPECT_EQ(nav().navigationStack, Stack{shell::GameScene::MAINMENU});
     packs.onTheirWay.clear();
     h.world().step();
     h.world().step();
     EXPECT_EQ(screens(), (std::vector<std::string>{"l3"}));
-    EXPECT_EQ(nav().navigationStack, (Stack{GameScene::MAINMENU, GameScene::LEVEL3}));
+    EXPECT_EQ(nav().navigationStack, (Stack{shell::GameScene::MAINMENU, shell::GameScene::LEVEL3}));
     h.session().templates().setDelivery(nullptr);
 }
 
@@ -82,9 +82,9 @@ TEST_F(Navigation, BackWhileAScreenWaitsForgetsIt) {
     packs.onTheirWay = {"scenes/nav_l3.json"};
     h.session().templates().setDelivery(&packs);
     start();
-    nav().SetGameScene(GameScene::SELECTION);
+    nav().SetGameScene(shell::GameScene::SELECTION);
     h.world().step();
-    nav().SetGameScene(GameScene::LEVEL3);
+    nav().SetGameScene(shell::GameScene::LEVEL3);
     h.world().step();
     back();
     EXPECT_EQ(screens(), (std::vector<std::string>{"menu"}));
@@ -98,7 +98,7 @@ TEST_F(Navigation, BackWhileAScreenWaitsForgetsIt) {
 TEST_F(Navigation, StartShowsTheMainMenuWithAHistoryOfExactlyIt) {
     start();
     EXPECT_EQ(screens(), (std::vector<std::string>{"menu"}));
-    EXPECT_EQ(nav().navigationStack, Stack{GameScene::MAINMENU});
+    EXPECT_EQ(nav().navigationStack, Stack{shell::GameScene::MAINMENU});
     EXPECT_EQ(h.session().display().lastWidth, 1024);
     EXPECT_EQ(h.session().display().lastHeight, 768);
     EXPECT_TRUE(h.session().display().lastFullScreen);
@@ -113,7 +113,7 @@ TEST_F(Navigation, LaunchSceneFromTheData) {
 
 TEST_F(Navigation, BackKeyWalksFromALevelToSelectionToTheMenuAndStopsThere) {
     start();
-    nav().SetGameScene(GameScene::LEVEL3);
+    nav().SetGameScene(shell::GameScene::LEVEL3);
     h.world().step();
     EXPECT_EQ(screens(), (std::vector<std::string>{"l3"}));
     back();
@@ -123,13 +123,14 @@ TEST_F(Navigation, BackKeyWalksFromALevelToSelectionToTheMenuAndStopsThere) {
     for (int i = 0; i < 3; ++i) back();
     EXPECT_EQ(screens(), (std::vector<std::string>{"menu"}));
     EXPECT_EQ(nav().navigationStack,
-              (Stack{GameScene::MAINMENU, GameScene::LEVEL3, GameScene::SELECTION, GameScene::MAINMENU}));
+              (Stack{shell::GameScene::MAINMENU, shell::GameScene::LEVEL3,
+                     shell::GameScene::SELECTION, shell::GameScene::MAINMENU}));
 }
 
 TEST_F(Navigation, TwoChangesInOneFrameLeaveOneScreen) {
     start();
-    nav().SetGameScene(GameScene::SELECTION);
-    nav().SetGameScene(GameScene::LEVEL0);
+    nav().SetGameScene(shell::GameScene::SELECTION);
+    nav().SetGameScene(shell::GameScene::LEVEL0);
     h.world().step();
     EXPECT_EQ(screens(), (std::vector<std::string>{"l0"}));
     EXPECT_EQ(h.world().roots().size(), 2u);
@@ -137,17 +138,17 @@ TEST_F(Navigation, TwoChangesInOneFrameLeaveOneScreen) {
 
 TEST_F(Navigation, ReplaceSceneIsSetGameSceneAndWithClearEmptiesTheHistory) {
     start();
-    nav().ReplaceScene(GameScene::SELECTION);
+    nav().ReplaceScene(shell::GameScene::SELECTION);
     h.world().step();
     const auto viaReplace = screens();
     const auto historyReplace = nav().navigationStack;
-    nav().SetGameScene(GameScene::MAINMENU);
-    nav().SetGameScene(GameScene::SELECTION);
+    nav().SetGameScene(shell::GameScene::MAINMENU);
+    nav().SetGameScene(shell::GameScene::SELECTION);
     h.world().step();
     EXPECT_EQ(screens(), viaReplace);
-    EXPECT_EQ(historyReplace, (Stack{GameScene::MAINMENU, GameScene::SELECTION}));
-    nav().ReplaceSceneWithClear(GameScene::SELECTION);
-    EXPECT_EQ(nav().navigationStack, Stack{GameScene::SELECTION});
+    EXPECT_EQ(historyReplace, (Stack{shell::GameScene::MAINMENU, shell::GameScene::SELECTION}));
+    nav().ReplaceSceneWithClear(shell::GameScene::SELECTION);
+    EXPECT_EQ(nav().navigationStack, Stack{shell::GameScene::SELECTION});
 }
 
 TEST_F(Navigation, ASecondNavigatorLogsThenRemovesItsOwnObject) {
@@ -160,7 +161,8 @@ TEST_F(Navigation, ASecondNavigatorLogsThenRemovesItsOwnObject) {
 
 TEST_F(Navigation, ScreenCopiesAreRootsNamedAsTheirTemplates) {
     start();
-    for (GameScene s : {GameScene::SELECTION, GameScene::LEVEL8, GameScene::LEVEL0}) {
+    for (shell::GameScene s :
+         {shell::GameScene::SELECTION, shell::GameScene::LEVEL8, shell::GameScene::LEVEL0}) {
         nav().SetGameScene(s);
         h.world().step();
         tb::GameObject* running = nav().runningScene.get();

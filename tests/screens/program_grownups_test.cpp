@@ -96,7 +96,7 @@ TEST(GrownUps, TheParentsCornersSwitchesAndStartingAfreshHoldAcrossRuns) {
 TEST(GrownUps, VersionAndHelpSayWhatThisBuildIs) {
     const auto v = runProgram("--version");
     EXPECT_EQ(v.status, 0);
-    EXPECT_EQ(v.out, std::string("tumblebrook ") + gameVersion() + "\n");
+    EXPECT_EQ(v.out, std::string("tumblebrook ") + shell::gameVersion() + "\n");
     const auto help = runProgram("--help");
     EXPECT_NE(help.out.find("--version"), std::string::npos);
     EXPECT_NE(help.out.find("--store-host HOST"), std::string::npos);

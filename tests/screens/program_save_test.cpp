@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "platform/Files.h"
+#include "engine/core/Files.h"
 #include "support/Harness.h"
 #include "support/Program.h"
 

@@ -10,7 +10,7 @@ namespace {
 class Cues : public ::testing::Test {
 protected:
     void SetUp() override { h.boot(); }
-    SoundManager& cues() { return SoundManager::instance(); }
+    shell::SoundManager& cues() { return shell::SoundManager::instance(); }
     std::vector<std::string> oneShots() const {
         std::vector<std::string> clips;
         for (auto& p : h.session().recordedAudio()->plays)
@@ -21,7 +21,7 @@ protected:
 };
 
 struct CueCase {
-    void (SoundManager::*method)();
+    void (shell::SoundManager::*method)();
     const char* name;
     const char* clip;
 };
@@ -31,24 +31,25 @@ struct CueCase {
 TEST_F(Cues, EveryCuePlaysItsOwnClipOnce) {
     // The two shower cues are crossed: each plays the other's clip name.
     const CueCase cases[] = {
-        {&SoundManager::PlayhelpSound, "PlayhelpSound", "sound/help.ogg"},
-        {&SoundManager::PlaylevelClickSound, "PlaylevelClickSound", "sound/levelClick.ogg"},
-        {&SoundManager::PlayCakeSound, "PlayCakeSound", "sound/cake.ogg"},
-        {&SoundManager::PlayGoodJobSound, "PlayGoodJobSound", "sound/goodjob.ogg"},
-        {&SoundManager::PlayJohnSound, "PlayJohnSound", "sound/john.ogg"},
-        {&SoundManager::PlayJenniferSound, "PlayJenniferSound", "sound/jennifer.ogg"},
-        {&SoundManager::PlayTrashSound, "PlayTrashSound", "sound/trash.ogg"},
-        {&SoundManager::PlayJennySound, "PlayJennySound", "sound/jenny.ogg"},
-        {&SoundManager::PlayHammerSound, "PlayHammerSound", "sound/hammer.ogg"},
-        {&SoundManager::PlayRubbingSound, "PlayRubbingSound", "sound/rubbing.ogg"},
-        {&SoundManager::PlayMalicaSound, "PlayMalicaSound", "sound/malica.ogg"},
-        {&SoundManager::PlaydoneSound, "PlaydoneSound", "sound/welldone.ogg"},
-        {&SoundManager::PlayShowerSound, "PlayShowerSound", "sound/showering.ogg"},
-        {&SoundManager::PlayOrderSound, "PlayOrderSound", "sound/order.ogg"},
-        {&SoundManager::PlayCollisionSound, "PlayCollisionSound", "sound/collision.ogg"},
-        {&SoundManager::PlayBottlePlacingSound, "PlayBottlePlacingSound", "sound/bottlePlacing.ogg"},
-        {&SoundManager::PlayShoweringSound, "PlayShoweringSound", "sound/shower.ogg"},
-        {&SoundManager::PlayWipingNoseSound, "PlayWipingNoseSound", "sound/noseWipe.ogg"},
+        {&shell::SoundManager::PlayhelpSound, "PlayhelpSound", "sound/help.ogg"},
+        {&shell::SoundManager::PlaylevelClickSound, "PlaylevelClickSound", "sound/levelClick.ogg"},
+        {&shell::SoundManager::PlayCakeSound, "PlayCakeSound", "sound/cake.ogg"},
+        {&shell::SoundManager::PlayGoodJobSound, "PlayGoodJobSound", "sound/goodjob.ogg"},
+        {&shell::SoundManager::PlayJohnSound, "PlayJohnSound", "sound/john.ogg"},
+        {&shell::SoundManager::PlayJenniferSound, "PlayJenniferSound", "sound/jennifer.ogg"},
+        {&shell::SoundManager::PlayTrashSound, "PlayTrashSound", "sound/trash.ogg"},
+        {&shell::SoundManager::PlayJennySound, "PlayJennySound", "sound/jenny.ogg"},
+        {&shell::SoundManager::PlayHammerSound, "PlayHammerSound", "sound/hammer.ogg"},
+        {&shell::SoundManager::PlayRubbingSound, "PlayRubbingSound", "sound/rubbing.ogg"},
+        {&shell::SoundManager::PlayMalicaSound, "PlayMalicaSound", "sound/malica.ogg"},
+        {&shell::SoundManager::PlaydoneSound, "PlaydoneSound", "sound/welldone.ogg"},
+        {&shell::SoundManager::PlayShowerSound, "PlayShowerSound", "sound/showering.ogg"},
+        {&shell::SoundManager::PlayOrderSound, "PlayOrderSound", "sound/order.ogg"},
+        {&shell::SoundManager::PlayCollisionSound, "PlayCollisionSound", "sound/collision.ogg"},
+        {&shell::SoundManager::PlayBottlePlacingSound, "PlayBottlePlacingSound",
+         "sound/bottlePlacing.ogg"},
+        {&shell::SoundManager::PlayShoweringSound, "PlayShoweringSound", "sound/shower.ogg"},
+        {&shell::SoundManager::PlayWipingNoseSound, "PlayWipingNoseSound", "sound/noseWipe.ogg"},
     };
     for (const auto& c : cases) {
         const auto before = oneShots().size();
@@ -73,9 +74,9 @@ TEST_F(Cues, MusicVolumeSetOnceStaysAcrossScreens) {
     ASSERT_TRUE(music);
     EXPECT_TRUE(music->isPlaying()) << "the scene data starts the music";
     cues().SetBackgroundMusicVolume(0.2f);
-    NavigationManager::instance().SetGameScene(GameScene::SELECTION);
+    shell::NavigationManager::instance().SetGameScene(shell::GameScene::SELECTION);
     h.world().step();
-    NavigationManager::instance().SetGameScene(GameScene::MAINMENU);
+    shell::NavigationManager::instance().SetGameScene(shell::GameScene::MAINMENU);
     h.run(1.0);
     EXPECT_FLOAT_EQ(music->volume(), 0.2f);
     EXPECT_EQ(h.events("music"), (std::vector<std::string>{"volume 0.2"}));
@@ -84,11 +85,11 @@ TEST_F(Cues, MusicVolumeSetOnceStaysAcrossScreens) {
 }
 
 TEST_F(Cues, ACueAskedForByAReplacedScreenStillPlays) {
-    NavigationManager::instance().SetGameScene(GameScene::SELECTION);
+    shell::NavigationManager::instance().SetGameScene(shell::GameScene::SELECTION);
     cues().PlaylevelClickSound();
     h.world().step();
     EXPECT_EQ(oneShots().back(), "sound/levelClick.ogg");
-    EXPECT_TRUE(SoundManager::_instance.get());
+    EXPECT_TRUE(shell::SoundManager::_instance.get());
 }
 
 // The grown-ups' switches: a group that is off sounds nowhere, the music keeps its place and its
@@ -132,7 +133,7 @@ TEST(CuePlayer, ASecondCuePlayerRemovesItselfAndCuesGoOnThroughTheFirst) {
         {"name": "second", "components": [{"type": "AudioSource"}, {"type": "SoundManager", "john": "sound/jenny.ogg"}]}]})");
     h.world().step();
     EXPECT_EQ(h.world().findByName("second"), nullptr);
-    SoundManager::instance().PlayJohnSound();
+    shell::SoundManager::instance().PlayJohnSound();
     EXPECT_EQ(h.session().recordedAudio()->plays.back().clip, "sound/john.ogg");
 }
 
@@ -141,10 +142,10 @@ TEST(CuePlayer, AnEmptyClipPlaysNothingAndAMissingSourceEndsOnlyThatCall) {
     auto& start = h.spawn(R"({"name": "start", "components": [{"type": "SoundManager"}]})");
     h.world().step();
     // No audio source on the object: the call stops there, the next event runs normally.
-    h.world().deliver("cue", [] { SoundManager::instance().PlayJohnSound(); });
+    h.world().deliver("cue", [] { shell::SoundManager::instance().PlayJohnSound(); });
     EXPECT_TRUE(h.events("cue").empty());
     start.addComponent<tb::AudioSource>();
-    SoundManager::instance().PlayJohnSound();
+    shell::SoundManager::instance().PlayJohnSound();
     EXPECT_EQ(h.events("cue"), (std::vector<std::string>{"PlayJohnSound"}));
     EXPECT_TRUE(h.session().recordedAudio()->plays.empty());
 }

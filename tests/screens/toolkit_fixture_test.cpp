@@ -3,10 +3,10 @@
 // events, whose contact row shows the result before the tool jumps back.
 #include <sstream>
 
+#include "engine/input/InputSystem.h"
+#include "engine/motion/Tween.h"
+#include "engine/script/ScriptRunner.h"
 #include "menus/animation.h"
-#include "platform/input/InputSystem.h"
-#include "platform/script/ScriptRunner.h"
-#include "platform/tween/Tween.h"
 #include "support/Harness.h"
 #include "toolkit/ApplicatorListener.h"
 #include "toolkit/RowEffects.h"

@@ -2,7 +2,7 @@
 // events: a hand shows what to touch only after the child has been still a while and only while
 // a tap there would really reach it; a drag hand goes from the tool to its free target; one hand
 // shows at a time; and a tool looks ready exactly while its drag handler is on.
-#include "platform/input/InputSystem.h"
+#include "engine/input/InputSystem.h"
 #include "screens/levels/LevelPlay.h"
 #include "support/Harness.h"
 #include "toolkit/ApplicatorListener.h"

@@ -9,8 +9,9 @@
 #include <optional>
 #include <string>
 
-#include "platform/input/InputSystem.h"
+#include "engine/input/InputSystem.h"
 #include "platform/render/Render.h"
+#include "platform/window/WindowLoop.h"
 #include "screens/frame_play.h"
 
 namespace {

@@ -3,7 +3,8 @@
 #include <fstream>
 #include <random>
 
-#include "platform/input/InputSystem.h"
+#include "engine/input/InputSystem.h"
+#include "platform/script/ScriptCommands.h"
 
 namespace tbtest {
 
@@ -33,7 +34,7 @@ Harness::Harness(std::filesystem::path assets, std::optional<std::filesystem::pa
     o.assets = std::move(assets);
     o.prefsFile = std::move(prefsFile);
     session_ = std::make_unique<tb::Session>(o);
-    runner_ = std::make_unique<tb::ScriptRunner>(*session_);
+    runner_ = std::make_unique<tb::ScriptRunner>(session_->world());
     tb::addPointerCommands(*runner_);
 }
 

@@ -10,10 +10,10 @@
 #include <string>
 
 #include "Game.h"
-#include "platform/Engine.h"
-#include "platform/Session.h"
-#include "platform/Check.h"
-#include "platform/script/ScriptRunner.h"
+#include "engine/Engine.h"
+#include "engine/scene/Check.h"
+#include "engine/script/ScriptRunner.h"
+#include "platform/session/Session.h"
 
 namespace tbtest {
 

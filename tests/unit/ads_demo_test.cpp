@@ -2,8 +2,8 @@
 // the demo network's placeholder covers every screen until its close button is tapped.
 #include <SDL.h>
 
+#include "engine/input/InputSystem.h"
 #include "platform/ads/DemoAds.h"
-#include "platform/input/InputSystem.h"
 #include "platform/render/Render.h"
 #include "support/Harness.h"
 

@@ -2,7 +2,7 @@
 // player starts from the beginning.
 #include <fstream>
 
-#include "platform/anim/Animator.h"
+#include "engine/motion/Animator.h"
 #include "support/Harness.h"
 #include "support/Probe.h"
 

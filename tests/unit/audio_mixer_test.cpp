@@ -162,12 +162,12 @@ TEST(MixerAudio, TheMusicVolumeIsKeptAcrossScreens) {
     ASSERT_TRUE(game.mixer);
     tb::MixerAudio& mixer = *game.mixer;
     Harness& h = game.h;
-    SoundManager& sounds = SoundManager::instance();
+    shell::SoundManager& sounds = shell::SoundManager::instance();
     ASSERT_TRUE(sounds.Background->isPlaying());
     sounds.SetBackgroundMusicVolume(0.2f);
-    for (GameScene s :
-         {GameScene::SELECTION, GameScene::LEVEL0, GameScene::SELECTION, GameScene::MAINMENU}) {
-        NavigationManager::instance().SetGameScene(s);
+    for (shell::GameScene s : {shell::GameScene::SELECTION, shell::GameScene::LEVEL0,
+                               shell::GameScene::SELECTION, shell::GameScene::MAINMENU}) {
+        shell::NavigationManager::instance().SetGameScene(s);
         h.run(0.5);
     }
     EXPECT_FLOAT_EQ(sounds.Background->volume(), 0.2f);
@@ -211,9 +211,9 @@ TEST(MixerAudio, AScreenThatGoesTakesItsSilentClipsAlongAndLeavesTheSoundingOnes
     const size_t before = mixer.clipsLoaded();
     EXPECT_GE(before, 2u) << "the music and the character's voice";
     mixer.playOneShot("sound/levelClick.ogg", 1.0f, 1.0f);  // still sounding at the change
-    NavigationManager::instance().SetGameScene(GameScene::LEVEL0);
+    shell::NavigationManager::instance().SetGameScene(shell::GameScene::LEVEL0);
     EXPECT_EQ(mixer.clipsLoaded(), 2u) << "the music and the click that still sounds";
-    EXPECT_TRUE(SoundManager::instance().Background->isPlaying());
+    EXPECT_TRUE(shell::SoundManager::instance().Background->isPlaying());
     mixer.playOneShot("sound/john.ogg", 1.0f, 1.0f);
     EXPECT_EQ(mixer.channelsPlaying(), 3) << "a forgotten clip is decoded again when played";
 }

@@ -2,7 +2,7 @@
 // tool routine that nothing registers, and a class, method or contact group registered twice,
 // stop a test (or a debug build) at once with the name. The release build a child plays stays
 // silent, like for anything scene data leaves missing.
-#include "platform/tween/Tween.h"
+#include "engine/motion/Tween.h"
 #include "support/Harness.h"
 #include "support/Probe.h"
 #include "toolkit/RowEffects.h"

@@ -1,6 +1,7 @@
 // A long headless run keeps no history: the trace and the recorded sounds are not kept (they grew
 // with every event, about 3 MiB a day of play), while the script checks that read them still work.
-#include "platform/input/InputSystem.h"
+#include "engine/input/InputSystem.h"
+#include "platform/script/ScriptCommands.h"
 #include "support/Harness.h"
 
 namespace {
@@ -12,7 +13,7 @@ struct LongRun {
         o.assets = tbtest::assetsDir();
         o.record = false;
         session = std::make_unique<tb::Session>(o);
-        runner = std::make_unique<tb::ScriptRunner>(*session);
+        runner = std::make_unique<tb::ScriptRunner>(session->world());
         tb::addPointerCommands(*runner);
         session->loadStartScene();
         session->world().step();

@@ -1,7 +1,7 @@
 // Drag events: begin after 10 canvas pixels, then drag and end, delivered only while the handler
 // is enabled on an active object (checked again at every event), found up the parents, and a
 // drag is never a click.
-#include "platform/input/InputSystem.h"
+#include "engine/input/InputSystem.h"
 #include "support/Harness.h"
 
 using tb::PointerEvent;

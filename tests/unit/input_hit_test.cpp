@@ -1,7 +1,7 @@
 // Which object a press reaches and when a press and release make a click: the topmost image
 // wins, overlays swallow taps, disabled buttons do nothing, and the handler is found up the
 // parents. Real pointer events go through the input system, as the window would send them.
-#include "platform/input/InputSystem.h"
+#include "engine/input/InputSystem.h"
 #include "support/Harness.h"
 #include "support/Probe.h"
 

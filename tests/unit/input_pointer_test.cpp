@@ -1,7 +1,7 @@
 // The primary pointer: the first finger while no other touches, else the mouse.
 #include <gtest/gtest.h>
 
-#include "platform/input/InputSystem.h"
+#include "engine/input/InputSystem.h"
 
 using tb::PointerEvent;
 using tb::PrimaryPointer;

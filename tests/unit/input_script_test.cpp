@@ -2,7 +2,7 @@
 // release and screenshot, frame by frame, with the choice of objects a name without #n makes.
 #include <SDL_image.h>
 
-#include "platform/input/InputSystem.h"
+#include "engine/input/InputSystem.h"
 #include "support/Harness.h"
 
 using tb::Vec2;

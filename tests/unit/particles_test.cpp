@@ -1,6 +1,6 @@
 // Particle systems: bursts and rate, motion over a particle's life, the pool, play and stop, and
 // burst templates that clean up after themselves.
-#include "platform/particles/Particles.h"
+#include "engine/motion/Particles.h"
 
 #include "support/Harness.h"
 

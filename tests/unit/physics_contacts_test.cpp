@@ -1,6 +1,6 @@
 // 2D contacts: who hears a contact begin, how often, and what has no contacts at all.
-#include "platform/physics/Physics.h"
-#include "platform/tween/Tween.h"
+#include "engine/motion/Tween.h"
+#include "engine/physics/Physics.h"
 #include "support/Harness.h"
 
 using tbtest::Harness;

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <thread>
 
-#include "platform/Files.h"
-#include "platform/PrefFile.h"
+#include "engine/core/Files.h"
+#include "engine/save/PrefFile.h"
 #include "support/Harness.h"
 
 using tbtest::TempDir;

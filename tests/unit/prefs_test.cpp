@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <fstream>
 
-#include "platform/PrefFile.h"
+#include "engine/save/PrefFile.h"
 #include "support/Harness.h"
 
 using tbtest::TempDir;

@@ -8,8 +8,8 @@
 #include <fstream>
 #include <regex>
 
+#include "engine/motion/Tween.h"
 #include "platform/render/Render.h"
-#include "platform/tween/Tween.h"
 #include "support/Harness.h"
 #include "support/Program.h"
 

@@ -1,5 +1,5 @@
 // The --stats figures: frame-time percentiles by nearest rank, the first frame, and the report.
-#include "platform/Stats.h"
+#include "platform/window/Stats.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // dispatch with its failure rule, the drag rows, the per-tool counters and Wait2.
 #include <sstream>
 
-#include "platform/input/InputSystem.h"
-#include "platform/script/ScriptRunner.h"
+#include "engine/input/InputSystem.h"
+#include "engine/script/ScriptRunner.h"
 #include "support/Harness.h"
 #include "toolkit/AlphabetDraging.h"
 #include "toolkit/ApplicatorListener.h"

@@ -1,5 +1,5 @@
 // Idle actions: the request each action type issues, the blink rhythms, and what ends them.
-#include "platform/tween/Tween.h"
+#include "engine/motion/Tween.h"
 #include "support/Harness.h"
 #include "toolkit/ActionManager.h"
 

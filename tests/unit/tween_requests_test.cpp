@@ -2,7 +2,7 @@
 // freezes, pauses, stops or removes an object's tweens.
 #include <cmath>
 
-#include "platform/tween/Tween.h"
+#include "engine/motion/Tween.h"
 #include "support/Harness.h"
 #include "support/Probe.h"
 

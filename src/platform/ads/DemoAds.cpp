@@ -1,9 +1,9 @@
 #include "platform/ads/DemoAds.h"
 
-#include "platform/GameObject.h"
-#include "platform/Registry.h"
-#include "platform/Ui.h"
-#include "platform/World.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Registry.h"
+#include "engine/scene/Ui.h"
+#include "engine/scene/World.h"
 #include "platform/render/Render.h"
 
 namespace tb {

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/Ads.h"
-#include "platform/Component.h"
+#include "engine/scene/Ads.h"
+#include "engine/scene/Component.h"
 
 namespace tb {
 

@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/Errors.h"
-#include "platform/Template.h"
-#include "platform/Trace.h"
+#include "engine/core/Errors.h"
+#include "engine/core/Trace.h"
+#include "engine/scene/Template.h"
 #include "platform/render/Render.h"
 
 namespace tb {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Audio.h"
+#include "engine/scene/Audio.h"
 
 struct Mix_Chunk;
 

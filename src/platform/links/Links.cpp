@@ -4,7 +4,7 @@
 
 #include <cctype>
 
-#include "platform/Trace.h"
+#include "engine/core/Trace.h"
 
 // The build checks the setting with the same rule as --store-host (cmake/StoreHost.cmake).
 #ifndef TB_STORE_HOST

@@ -3,7 +3,7 @@
 // mode's opener, which hands an address to the platform's browser or store app through SDL.
 #include <string>
 
-#include "platform/Services.h"
+#include "engine/scene/Services.h"
 
 namespace tb {
 

@@ -7,8 +7,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "platform/GameObject.h"
-#include "platform/Ui.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Ui.h"
 #include "platform/render/Render.h"
 
 namespace tb {
@@ -28,14 +28,6 @@ void put(std::string& out, const std::string& text) {
 }
 
 }  // namespace
-
-bool drawsSomething(const Drawable& d, const Viewport& v) {
-    if (d.image) {
-        if (d.image->color.a == 0) return false;
-        return d.size.x * v.scale >= 0.5f && d.size.y * v.scale >= 0.5f;
-    }
-    return d.text && d.text->color.a != 0;
-}
 
 void FrameLook::take(const std::vector<Drawable>& drawables, const Viewport& v) {
     bytes_.clear();

@@ -16,14 +16,14 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "platform/Template.h"
-#include "platform/Trace.h"
-#include "platform/Ui.h"
-#include "platform/World.h"
+#include "engine/core/Trace.h"
+#include "engine/motion/Tween.h"
+#include "engine/scene/Template.h"
+#include "engine/scene/Ui.h"
+#include "engine/scene/World.h"
 #include "platform/render/CacheWriter.h"
 #include "platform/render/Pictures.h"
 #include "platform/render/Render.h"
-#include "platform/tween/Tween.h"
 
 namespace tb {
 namespace {

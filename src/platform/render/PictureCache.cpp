@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/Paths.h"
-#include "platform/StopSignals.h"
+#include "engine/core/Paths.h"
 #include "platform/render/Pictures.h"
 #include "platform/render/Render.h"
+#include "platform/signals/StopSignals.h"
 
 namespace tb::pictureCache {
 namespace {

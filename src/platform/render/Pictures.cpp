@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Errors.h"
+#include "engine/core/Errors.h"
 #include "platform/render/PictureCache.h"
 #include "platform/render/Render.h"
 

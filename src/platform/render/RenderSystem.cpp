@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "platform/World.h"
+#include "engine/scene/World.h"
 #include "platform/render/Render.h"
 
 namespace tb {

@@ -9,8 +9,8 @@
 #include <cstring>
 #include <streambuf>
 
-#include "platform/StopSignals.h"
-#include "platform/script/ScriptRunner.h"
+#include "engine/script/ScriptRunner.h"
+#include "platform/signals/StopSignals.h"
 
 namespace tb {
 

@@ -1,7 +1,7 @@
 #include "platform/web/BrowserProgress.h"
 
-#include "platform/PrefFile.h"
-#include "platform/Trace.h"
+#include "engine/core/Trace.h"
+#include "engine/save/PrefFile.h"
 #include "platform/web/Bridge.h"
 
 namespace tb::web {

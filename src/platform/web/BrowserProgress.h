@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/Prefs.h"
+#include "engine/save/Prefs.h"
 
 namespace tb::web {
 

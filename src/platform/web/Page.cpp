@@ -7,17 +7,18 @@
 #include <memory>
 #include <string>
 
-#include "platform/GameObject.h"
-#include "platform/Session.h"
-#include "platform/Trace.h"
+#include "engine/core/Trace.h"
+#include "engine/input/InputSystem.h"
+#include "engine/scene/GameObject.h"
+#include "engine/script/ScriptRunner.h"
 #include "platform/audio/MixerAudio.h"
-#include "platform/input/InputSystem.h"
 #include "platform/render/Render.h"
-#include "platform/script/ScriptRunner.h"
+#include "platform/session/Session.h"
 #include "platform/web/Bridge.h"
 #include "platform/web/BrowserProgress.h"
 #include "platform/web/PagePacks.h"
 #include "platform/web/PageServices.h"
+#include "platform/window/WindowLoop.h"
 
 namespace tb::web {
 namespace {
@@ -159,7 +160,7 @@ EMSCRIPTEN_KEEPALIVE const char* tb_locate(const char* name) {
     static std::string answer;
     answer.clear();
     if (!tb::web::gRun) return "";
-    const tb::ScriptRunner names(*tb::web::gRun->session);
+    const tb::ScriptRunner names(tb::web::gRun->session->world());
     if (const tb::GameObject* o = names.find(name, true)) {
         const tb::Vec2 c = o->canvasCentre();
         answer = tb::formatNumber(c.x) + " " + tb::formatNumber(c.y);

@@ -4,7 +4,7 @@
 // one a waiting screen needs first, and writes each pack's files into the assets folder as it
 // arrives. This answers the engine's questions from the script's own list of packs, so the
 // game never reads a file that is not there yet.
-#include "platform/Template.h"
+#include "engine/scene/Template.h"
 
 namespace tb::web {
 

@@ -1,6 +1,6 @@
 #include "platform/web/PageServices.h"
 
-#include "platform/Trace.h"
+#include "engine/core/Trace.h"
 #include "platform/links/Links.h"
 #include "platform/web/Bridge.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // What the game asks of the device, answered by the page: the screen mode and sleep requests,
 // and the store links.
-#include "platform/Services.h"
+#include "engine/scene/Services.h"
 
 namespace tb::web {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Audio.h"
-#include "platform/particles/Particles.h"
+#include "engine/motion/Particles.h"
+#include "engine/scene/Audio.h"
 #include "screens/levels/LevelPlay.h"
 
 namespace tbtest {

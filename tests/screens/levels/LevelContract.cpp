@@ -45,7 +45,7 @@ SceneBreak hiddenAtStart(const char* what, const std::string& entry, const std::
     return {what, entry, entry + kHidden, object + " must start active"};
 }
 
-LevelScene sceneOf(GameScene level) {
+LevelScene sceneOf(shell::GameScene level) {
     const LevelInfo& info = levelInfo(level);
     const std::string screen = "level" + std::to_string(contactGroup(info) - 1);
     return {screen + ".json", "object " + screen + ": " + info.script + ": "};

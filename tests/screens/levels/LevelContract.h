@@ -5,7 +5,8 @@
 // it with its own table:
 //
 //   INSTANTIATE_TEST_SUITE_P(dinnerTime, LevelContract,
-//                            tbtest::breaksOf(GameScene::LEVEL3, kBreaks), tbtest::breakName);
+//                            tbtest::breaksOf(shell::GameScene::LEVEL3, kBreaks),
+//                            tbtest::breakName);
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -36,15 +37,15 @@ struct LevelScene {
     std::string file;
     std::string prefix;
 };
-LevelScene sceneOf(GameScene level);
+LevelScene sceneOf(shell::GameScene level);
 
 // One case of the suite: a break made in a level's scene.
 struct LevelBreak {
-    GameScene level;
+    shell::GameScene level;
     SceneBreak b;
 };
 // Every break of a level's table, as cases of the suite.
-inline auto breaksOf(GameScene level, std::span<const SceneBreak> breaks) {
+inline auto breaksOf(shell::GameScene level, std::span<const SceneBreak> breaks) {
     std::vector<LevelBreak> cases;
     for (const SceneBreak& b : breaks) cases.push_back({level, b});
     return ::testing::ValuesIn(cases);

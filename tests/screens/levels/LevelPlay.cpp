@@ -5,7 +5,7 @@
 #include <cmath>
 #include <map>
 
-#include "platform/physics/Physics.h"
+#include "engine/physics/Physics.h"
 #include "toolkit/Hint.h"
 #include "toolkit/ScreenContract.h"
 

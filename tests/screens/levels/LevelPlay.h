@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/input/InputSystem.h"
-#include "platform/tween/Tween.h"
+#include "engine/input/InputSystem.h"
+#include "engine/motion/Tween.h"
 #include "screens/frame_play.h"
 #include "toolkit/ActionManager.h"
 #include "toolkit/ApplicatorListener.h"

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/Audio.h"
-#include "platform/anim/Animator.h"
-#include "platform/particles/Particles.h"
+#include "engine/motion/Animator.h"
+#include "engine/motion/Particles.h"
+#include "engine/scene/Audio.h"
 #include "screens/levels/LevelPlay.h"
 
 namespace tbtest {

@@ -42,5 +42,5 @@ const tbtest::SceneBreak kBreaks[] = {
 
 }  // namespace
 
-INSTANTIATE_TEST_SUITE_P(cookingTime, LevelContract, tbtest::breaksOf(GameScene::LEVEL0, kBreaks),
-                         tbtest::breakName);
+INSTANTIATE_TEST_SUITE_P(cookingTime, LevelContract,
+                         tbtest::breaksOf(shell::GameScene::LEVEL0, kBreaks), tbtest::breakName);

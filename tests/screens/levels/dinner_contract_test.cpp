@@ -79,5 +79,5 @@ const tbtest::SceneBreak kBreaks[] = {
 
 }  // namespace
 
-INSTANTIATE_TEST_SUITE_P(dinnerTime, LevelContract, tbtest::breaksOf(GameScene::LEVEL3, kBreaks),
-                         tbtest::breakName);
+INSTANTIATE_TEST_SUITE_P(dinnerTime, LevelContract,
+                         tbtest::breaksOf(shell::GameScene::LEVEL3, kBreaks), tbtest::breakName);

@@ -4,7 +4,7 @@
 // everything, a dish grabbed on its way in, home at any stage and the level opened twice.
 #include <set>
 
-#include "platform/physics/Physics.h"
+#include "engine/physics/Physics.h"
 #include "screens/levels/DinnerStages.h"
 
 using tbtest::DinnerLevel;

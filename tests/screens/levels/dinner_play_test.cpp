@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/anim/Animator.h"
+#include "engine/motion/Animator.h"
 #include "screens/levels/DinnerStages.h"
 
 using tbtest::DinnerLevel;

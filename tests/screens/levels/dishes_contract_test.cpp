@@ -78,5 +78,5 @@ const tbtest::SceneBreak kBreaks[] = {
 
 }  // namespace
 
-INSTANTIATE_TEST_SUITE_P(dishCleaning, LevelContract, tbtest::breaksOf(GameScene::LEVEL8, kBreaks),
-                         tbtest::breakName);
+INSTANTIATE_TEST_SUITE_P(dishCleaning, LevelContract,
+                         tbtest::breaksOf(shell::GameScene::LEVEL8, kBreaks), tbtest::breakName);

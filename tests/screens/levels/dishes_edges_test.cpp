@@ -1,8 +1,8 @@
 // The kitchen sink at the edges of its rules: the bottle that stops under the finger, plates
 // rinsed before they are scrubbed or twice, a scrubbed plate put under another object, dirty
 // plates that land once, and the completion that waits for the fifth rinse.
+#include "engine/physics/Physics.h"
 #include "levels/dishCleaning.h"
-#include "platform/physics/Physics.h"
 #include "screens/levels/DishSink.h"
 
 using tbtest::DishLevel;

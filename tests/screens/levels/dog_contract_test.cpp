@@ -73,5 +73,5 @@ const tbtest::SceneBreak kBreaks[] = {
 
 }  // namespace
 
-INSTANTIATE_TEST_SUITE_P(dogCleaning, LevelContract, tbtest::breaksOf(GameScene::LEVEL6, kBreaks),
-                         tbtest::breakName);
+INSTANTIATE_TEST_SUITE_P(dogCleaning, LevelContract,
+                         tbtest::breaksOf(shell::GameScene::LEVEL6, kBreaks), tbtest::breakName);

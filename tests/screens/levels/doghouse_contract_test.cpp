@@ -55,5 +55,5 @@ const tbtest::SceneBreak kBreaks[] = {
 
 }  // namespace
 
-INSTANTIATE_TEST_SUITE_P(Repairing, LevelContract, tbtest::breaksOf(GameScene::LEVEL1, kBreaks),
-                         tbtest::breakName);
+INSTANTIATE_TEST_SUITE_P(Repairing, LevelContract,
+                         tbtest::breaksOf(shell::GameScene::LEVEL1, kBreaks), tbtest::breakName);

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/motion/Tween.h"
 #include "levels/Repairing.h"
-#include "platform/tween/Tween.h"
 #include "screens/levels/LevelPlay.h"
 
 namespace {

@@ -117,4 +117,4 @@ const tbtest::SceneBreak kBreaks[] = {
 }  // namespace
 
 INSTANTIATE_TEST_SUITE_P(fridgeCleaning, LevelContract,
-                         tbtest::breaksOf(GameScene::LEVEL2, kBreaks), tbtest::breakName);
+                         tbtest::breaksOf(shell::GameScene::LEVEL2, kBreaks), tbtest::breakName);

@@ -77,5 +77,5 @@ const tbtest::SceneBreak kBreaks[] = {
 
 }  // namespace
 
-INSTANTIATE_TEST_SUITE_P(plantingTime, LevelContract, tbtest::breaksOf(GameScene::LEVEL4, kBreaks),
-                         tbtest::breakName);
+INSTANTIATE_TEST_SUITE_P(plantingTime, LevelContract,
+                         tbtest::breaksOf(shell::GameScene::LEVEL4, kBreaks), tbtest::breakName);

@@ -4,7 +4,7 @@
 // after the fourth, and the two sprays playing from each contact until that drag ends.
 #include <cmath>
 
-#include "platform/tween/Tween.h"
+#include "engine/motion/Tween.h"
 #include "screens/levels/PlantingGarden.h"
 
 using tbtest::Garden;

@@ -65,5 +65,5 @@ const tbtest::SceneBreak kBreaks[] = {
 
 }  // namespace
 
-INSTANTIATE_TEST_SUITE_P(RoomCleaning, LevelContract, tbtest::breaksOf(GameScene::LEVEL5, kBreaks),
-                         tbtest::breakName);
+INSTANTIATE_TEST_SUITE_P(RoomCleaning, LevelContract,
+                         tbtest::breaksOf(shell::GameScene::LEVEL5, kBreaks), tbtest::breakName);

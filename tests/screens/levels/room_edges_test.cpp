@@ -6,8 +6,8 @@
 #include <cmath>
 #include <functional>
 
+#include "engine/input/InputSystem.h"
 #include "levels/RoomCleaning.h"
-#include "platform/input/InputSystem.h"
 #include "screens/levels/RoomStages.h"
 
 using tbtest::RoomLevel;

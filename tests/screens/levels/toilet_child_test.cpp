@@ -2,7 +2,7 @@
 // anywhere, taps on everything, the home button at any moment and the level opened again.
 #include <cmath>
 
-#include "platform/World.h"
+#include "engine/scene/World.h"
 #include "screens/levels/ToiletStages.h"
 
 using tbtest::ToiletLevel;

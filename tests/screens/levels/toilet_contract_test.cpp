@@ -80,4 +80,4 @@ const tbtest::SceneBreak kBreaks[] = {
 }  // namespace
 
 INSTANTIATE_TEST_SUITE_P(toiletCleaning, LevelContract,
-                         tbtest::breaksOf(GameScene::LEVEL7, kBreaks), tbtest::breakName);
+                         tbtest::breaksOf(shell::GameScene::LEVEL7, kBreaks), tbtest::breakName);

@@ -1,9 +1,0 @@
-#include "Services.h"
-
-#include "Trace.h"
-
-namespace tb {
-
-void UrlOpener::open(const std::string& address) { Trace::global().event("url", address); }
-
-}  // namespace tb
