@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/motion/Animator.h"
 #include "levels/dinnerTime.h"
 #include "levels/dinnerTime_rows.h"
-#include "engine/motion/Animator.h"
 #include "toolkit/RowContract.h"
 #include "toolkit/ScreenContract.h"
 
