@@ -10,7 +10,7 @@
 //       .buttons = {{"hammer", [](Repairing& l) { … }}},
 //       .rows = {.contact = {row(name("plank"), name("hutplank"), {…})}},
 //       .methods = [](auto& m) { m.method("backtoMain", &Repairing::backtoMain); },
-//       .contract = [](const Repairing& l, ScreenContract& expect) { … },
+//       .contract = checkRepairing,  // Repairing_contract.cpp
 //   });
 #include <functional>
 #include <string>

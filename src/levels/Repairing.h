@@ -4,6 +4,8 @@
 #include "levels/LevelController.h"
 #include "toolkit/Tweens.h"
 
+class ScreenContract;
+
 class Repairing : public LevelController, public LevelShortcuts, public tb::ClassWide<Repairing> {
   public:
     Repairing() : LevelController(shell::GameScene::LEVEL1) {}
@@ -41,3 +43,6 @@ class Repairing : public LevelController, public LevelShortcuts, public tb::Clas
 
 // Registers the level: its script, the hammer button, the plank and brush rows, its contract.
 void registerRepairing();
+// What the script expects of its scene beyond the frame, its buttons and its rows
+// (Repairing_contract.cpp).
+void checkRepairing(const Repairing& level, ScreenContract& expect);

@@ -5,6 +5,8 @@
 #include "levels/LevelController.h"
 #include "toolkit/Tweens.h"
 
+class ScreenContract;
+
 class RoomCleaning : public LevelController,
                      public LevelShortcuts,
                      public tb::ClassWide<RoomCleaning> {
@@ -27,3 +29,6 @@ class RoomCleaning : public LevelController,
 
 // Registers the level: its script, its rows and the bag's routine, its scene contract.
 void registerRoomCleaning();
+// What the script expects of its scene beyond the frame, its buttons and its rows
+// (RoomCleaning_contract.cpp).
+void checkRoomCleaning(const RoomCleaning& level, ScreenContract& expect);

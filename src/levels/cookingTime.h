@@ -4,6 +4,8 @@
 // ingredients, the batter and the cake move through the tools' rows in cookingTime_rows.
 #include "levels/LevelController.h"
 
+class ScreenContract;
+
 class cookingTime : public LevelController {
   public:
     cookingTime() : LevelController(shell::GameScene::LEVEL0) {}
@@ -37,3 +39,6 @@ class cookingTime : public LevelController {
 
 // Registers the level: its script, buttons, rows, tool routines and scene contract.
 void registerCookingTime();
+// What the script expects of its scene beyond the frame, its buttons and its rows
+// (cookingTime_contract.cpp).
+void checkCookingTime(const cookingTime& level, ScreenContract& expect);

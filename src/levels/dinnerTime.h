@@ -6,6 +6,11 @@
 #include "levels/LevelController.h"
 #include "toolkit/Tweens.h"
 
+class ScreenContract;
+
+// Each of the cover, spoon and glass sets has four variants, one button each.
+inline constexpr size_t kVariants = 4;
+
 class dinnerTime : public LevelController, public LevelShortcuts {
   public:
     dinnerTime() : LevelController(shell::GameScene::LEVEL3) {}
@@ -36,3 +41,6 @@ class dinnerTime : public LevelController, public LevelShortcuts {
 
 // Registers the level: its script, its buttons, its rows and its scene contract.
 void registerDinnerTime();
+// What the script expects of its scene beyond the frame, its buttons and its rows
+// (dinnerTime_contract.cpp).
+void checkDinnerTime(const dinnerTime& level, ScreenContract& expect);

@@ -8,6 +8,8 @@
 #include "levels/LevelController.h"
 #include "toolkit/Tweens.h"
 
+class ScreenContract;
+
 class dishCleaning : public LevelController,
                      public LevelShortcuts,
                      public tb::ClassWide<dishCleaning> {
@@ -40,3 +42,6 @@ class dishCleaning : public LevelController,
 // Registers the level: its script, the tap handle button, the tools' rows and routines, its
 // scene contract.
 void registerDishCleaning();
+// What the script expects of its scene beyond the frame, its buttons and its rows
+// (dishCleaning_contract.cpp).
+void checkDishCleaning(const dishCleaning& level, ScreenContract& expect);

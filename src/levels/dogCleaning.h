@@ -3,8 +3,19 @@
 // interstitial before its opening routine). The script owns the five germ buttons and the switch
 // from the germ screen to the feeding screen; grooming and feeding are rows and routines of the
 // tools (dogCleaning_rows.h), and the food routine reaches `done` through the class-wide instance.
+#include <string>
+
 #include "levels/LevelController.h"
 #include "toolkit/Tweens.h"
+
+class ScreenContract;
+
+// The germs on the dog, each removed by a tap on its own button.
+inline constexpr size_t kGerms = 5;
+// The name of the button that removes germs[i]: "germ1" for item 0.
+inline std::string germButton(size_t i) {
+    return "germ" + std::to_string(i + 1);
+}
 
 class dogCleaning : public LevelController,
                     public LevelShortcuts,
@@ -32,3 +43,6 @@ class dogCleaning : public LevelController,
 // Registers the level: its script, the germ buttons, the grooming and feeding rows with their
 // tool routines, its contract.
 void registerDogCleaning();
+// What the script expects of its scene beyond the frame, its buttons and its rows
+// (dogCleaning_contract.cpp).
+void checkDogCleaning(const dogCleaning& level, ScreenContract& expect);

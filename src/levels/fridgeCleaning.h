@@ -2,8 +2,16 @@
 // The fridge level's script. The frame comes from LevelController; the door buttons, the letter
 // buttons and the three stage tests (foam, wipe, food) are this level's own. The garbage, the
 // soap, the sponge and the food reach the script through its class-wide instance.
+#include <array>
+
 #include "levels/LevelController.h"
 #include "toolkit/Tweens.h"
+
+class ScreenContract;
+
+// The letter buttons, each showing one letter on the closed fridge: button i shows Alphabet item i.
+inline constexpr std::array<const char*, 8> kLetterButtons = {"pbtn", "zbtn", "tbtn", "cbtn",
+                                                              "rbtn", "Bbtn", "sbtn", "fbtn"};
 
 class fridgeCleaning : public LevelController,
                        public LevelShortcuts,
@@ -49,3 +57,6 @@ class fridgeCleaning : public LevelController,
 
 // Registers the level: its script, its buttons, its rows and its scene contract.
 void registerFridgeCleaning();
+// What the script expects of its scene beyond the frame, its buttons and its rows
+// (fridgeCleaning_contract.cpp).
+void checkFridgeCleaning(const fridgeCleaning& level, ScreenContract& expect);

@@ -40,6 +40,8 @@ inline constexpr std::array<FoodPlace, 9> kFoods = {{
     {"tomato", "f8", {kBump, nullptr}, true},
     {"wine", "f9", {kClink, kGoodJob}, true},
 }};
+// The food tools: the script's `material` children, one for each food.
+inline constexpr size_t kFoodTools = kFoods.size();
 
 // What a spot looks like after the sponge's n-th wipe: the alpha byte its image is given. The
 // first wipe leaves the colour alone; from the fourteenth on the spot is invisible.

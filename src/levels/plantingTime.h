@@ -7,6 +7,8 @@
 #include "levels/LevelController.h"
 #include "toolkit/Tweens.h"
 
+class ScreenContract;
+
 class plantingTime : public LevelController,
                      public LevelShortcuts,
                      public tb::ClassWide<plantingTime> {
@@ -34,3 +36,6 @@ class plantingTime : public LevelController,
 
 // Registers the level: its script, the tools' rows and routines, its scene contract.
 void registerPlantingTime();
+// What the script expects of its scene beyond the frame, its buttons and its rows
+// (plantingTime_contract.cpp).
+void checkPlantingTime(const plantingTime& level, ScreenContract& expect);

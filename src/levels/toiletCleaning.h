@@ -5,6 +5,8 @@
 #include "levels/LevelController.h"
 #include "toolkit/Tweens.h"
 
+class ScreenContract;
+
 class toiletCleaning : public LevelController, public LevelShortcuts {
   public:
     toiletCleaning() : LevelController(shell::GameScene::LEVEL7) {}
@@ -33,3 +35,6 @@ class toiletCleaning : public LevelController, public LevelShortcuts {
 // Registers the level: its script, the floor and flush buttons, the tools' rows and routines, its
 // contract.
 void registerToiletCleaning();
+// What the script expects of its scene beyond the frame, its buttons and its rows
+// (toiletCleaning_contract.cpp).
+void checkToiletCleaning(const toiletCleaning& level, ScreenContract& expect);

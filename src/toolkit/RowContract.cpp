@@ -74,12 +74,16 @@ std::vector<tb::GameObject*> matching(const ScreenContract& expect, const Pick& 
     return p.by == Pick::By::Tag ? expect.allTagged(p.literal) : expect.allNamed(p.literal);
 }
 
-// The tools a row can run on: objects it matches that carry the tool component.
-std::vector<ApplicatorListener*> toolsOf(const ScreenContract& expect, const Pick& p) {
+std::vector<ApplicatorListener*> toolsAmong(const std::vector<tb::GameObject*>& objects) {
     std::vector<ApplicatorListener*> tools;
-    for (tb::GameObject* o : matching(expect, p))
+    for (tb::GameObject* o : objects)
         if (auto* t = o->findComponent<ApplicatorListener>()) tools.push_back(t);
     return tools;
+}
+
+// The tools a row can run on: objects it matches that carry the tool component.
+std::vector<ApplicatorListener*> toolsOf(const ScreenContract& expect, const Pick& p) {
+    return toolsAmong(matching(expect, p));
 }
 
 bool drawsSomething(const tb::GameObject& o) {
@@ -126,8 +130,8 @@ void checkContactRow(const ContactRow& r, ScreenContract& expect, RowCheck& chec
 
     std::vector<tb::GameObject*> targets;
     for (tb::GameObject* o : matching(expect, r.target)) {
-        const bool isThatTool = o->findComponent<ApplicatorListener>() &&
-                                r.tool.by == r.target.by && r.tool.literal == r.target.literal;
+        const bool isThatTool =
+            isTool(*o) && r.tool.by == r.target.by && r.tool.literal == r.target.literal;
         if (!isThatTool) targets.push_back(o);
     }
     if (targets.empty()) {
@@ -151,6 +155,24 @@ void checkDragRow(const ToolRow& r, ScreenContract& expect, RowCheck& check) {
 }
 
 }  // namespace
+
+std::vector<ApplicatorListener*> toolsNamed(const ScreenContract& expect, const std::string& name) {
+    return toolsAmong(expect.allNamed(name));
+}
+
+std::vector<ApplicatorListener*> toolsTagged(const ScreenContract& expect, const std::string& tag) {
+    return toolsAmong(expect.allTagged(tag));
+}
+
+ApplicatorListener* toolNamed(const ScreenContract& expect, const std::string& name) {
+    for (tb::GameObject* o : expect.allNamed(name))
+        if (auto* t = o->findComponent<ApplicatorListener>()) return t;
+    return nullptr;
+}
+
+bool isTool(const tb::GameObject& o) {
+    return o.findComponent<ApplicatorListener>() != nullptr;
+}
 
 void checkRows(const ToolGroup& group, ScreenContract& expect) {
     RowCheck check(expect);

@@ -4,6 +4,7 @@
 // every step's needs (a field that names an object, a child, a component that starts disabled
 // until the step switches it on) must hold for each tool and target the row can meet.
 #include <string>
+#include <vector>
 
 #include "toolkit/ApplicatorListener.h"
 #include "toolkit/ScreenContract.h"
@@ -32,6 +33,15 @@ class RowCheck {
   private:
     ScreenContract& expect_;
 };
+
+// The tools among the objects of that name or tag: the ones that carry an ApplicatorListener, in
+// the order the screen lists them.
+std::vector<ApplicatorListener*> toolsNamed(const ScreenContract& expect, const std::string& name);
+std::vector<ApplicatorListener*> toolsTagged(const ScreenContract& expect, const std::string& tag);
+// The first tool of that name, or nullptr; the rows' own checks report a missing tool.
+ApplicatorListener* toolNamed(const ScreenContract& expect, const std::string& name);
+// Whether the object carries a tool.
+bool isTool(const tb::GameObject& o);
 
 // Checks the screen against a level's group of rows.
 void checkRows(const ToolGroup& group, ScreenContract& expect);

@@ -3,10 +3,14 @@
 #include <fstream>
 #include <sstream>
 
+#include "levels/LevelController.h"
 #include "support/Harness.h"
 
 namespace tbtest {
 namespace {
+
+// What hides an object, written in its scene entry after its name (and id).
+constexpr const char* kHidden = " \"active\": false,";
 
 // An assets folder that shares the real pictures and sounds but holds only `scene` (as given)
 // and the burst templates, so the check speaks of that scene alone.
@@ -33,13 +37,35 @@ struct SceneFolder {
 
 }  // namespace
 
+SceneBreak shownAtStart(const char* what, const std::string& entry, const std::string& object) {
+    return {what, entry + kHidden, entry, object + " must start inactive"};
+}
+
+SceneBreak hiddenAtStart(const char* what, const std::string& entry, const std::string& object) {
+    return {what, entry, entry + kHidden, object + " must start active"};
+}
+
+LevelScene sceneOf(shell::GameScene level) {
+    const LevelInfo& info = levelInfo(level);
+    const std::string screen = "level" + std::to_string(contactGroup(info) - 1);
+    return {screen + ".json", "object " + screen + ": " + info.script + ": "};
+}
+
+std::string breakName(const ::testing::TestParamInfo<LevelBreak>& info) {
+    return info.param.b.what;
+}
+
+void PrintTo(const LevelBreak& c, std::ostream* out) {
+    *out << sceneOf(c.level).file << ": " << c.b.what;
+}
+
 ::testing::AssertionResult reportsExactly(const std::string& scene, const std::string& prefix,
                                           const SceneBreak& b) {
     std::string text = slurp(assetsDir() / "scenes" / scene);
     const size_t at = text.find(b.from);
     if (at == std::string::npos)
         return ::testing::AssertionFailure() << scene << " no longer has " << b.from;
-    text.replace(at, std::string(b.from).size(), b.to);
+    text.replace(at, b.from.size(), b.to);
     int problems = 0;
     const std::string out = SceneFolder(scene, text).check(problems);
 

@@ -54,6 +54,10 @@ std::string tapsOnEverything(const tb::GameObject& screen,
     return script;
 }
 
+std::string dropName(const ::testing::TestParamInfo<WrongDrop>& info) {
+    return caseName(info.param.drag);
+}
+
 std::string caseName(std::string text) {
     for (char& c : text)
         if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
@@ -181,6 +185,17 @@ int64_t LevelPlay::firstContact(const std::string& tool, const std::string& targ
 
 int64_t LevelPlay::contact(const std::string& tool, const std::string& target) const {
     return g.lastFrame("contact", tool + " " + target);
+}
+
+void LevelPlay::expectNothingChangedBy(const WrongDrop& drop, const std::string& screen) {
+    const std::string drag = drop.drag;
+    const tb::GameObject& tool = find(drop.tool ? drop.tool : drag.substr(0, drag.find(' ')));
+    const tb::Vec2 rest = tool.anchoredPosition();
+    const std::string before = sceneState(find(screen));
+    ASSERT_TRUE(g.play("drag " + drag + "\nwait 0.5"));
+    EXPECT_EQ(sceneState(find(screen)), before);
+    EXPECT_EQ(tool.anchoredPosition(), rest);
+    EXPECT_EQ(count("cue", "PlaydoneSound"), 0);
 }
 
 int LevelPlay::count(const std::string& kind, const std::string& detail) const {

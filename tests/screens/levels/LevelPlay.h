@@ -48,6 +48,16 @@ std::string tapsOnEverything(const tb::GameObject& screen,
 // A test case name made of any text: what the test framework does not take in a name becomes "_".
 std::string caseName(std::string text);
 
+// A drop where the tool has nothing to do, at the stage where that tool is the one to use.
+struct WrongDrop {
+    int stage;
+    const char* drag;  // a script's drag without its verb: "dirt to bucket"
+    // The tool as find() names it, where the drag's first word is not the one meant ("liquid#2").
+    const char* tool = nullptr;
+};
+// The case's name in the test's: its drag's.
+std::string dropName(const ::testing::TestParamInfo<WrongDrop>& info);
+
 // The hint hand's picture; its fingertip is near the picture's top-left corner.
 inline constexpr const char* kHintHand = "art/common/pointer.svg";
 // Where a hint hand's fingertip is, on the canvas.
@@ -90,6 +100,10 @@ class LevelPlay : public ::testing::Test {
     int count(const std::string& kind, const std::string& detail) const;
     // The cues of one frame, in order.
     std::vector<std::string> cuesAt(int64_t frame) const { return g.events("cue", frame); }
+
+    // Plays a wrong drop (at its stage already): half a second later nothing on `screen` has
+    // changed, the tool rests where it did, and the level has not been finished.
+    void expectNothingChangedBy(const WrongDrop& drop, const std::string& screen);
 
     // Presses at the centre of `name`, moves through the canvas points in steps of a few pixels
     // and lets go: a drag along a path of its own, not the script's straight line. With `hold`

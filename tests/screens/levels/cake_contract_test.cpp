@@ -1,5 +1,5 @@
-// What --check knows about the cake kitchen: the shipped scene passes, and each way of breaking
-// what the level's code relies on is reported once, with the object's path.
+// What --check knows about the cake kitchen: each way of breaking what the level's code relies on
+// is reported once, with the object's path (the suite is level_contracts_test.cpp).
 #include "screens/levels/LevelContract.h"
 
 namespace {
@@ -40,17 +40,7 @@ const tbtest::SceneBreak kBreaks[] = {
      "powerButton (closedoor/powerButton): its Button must start disabled"},
 };
 
-class CakeContract : public ::testing::TestWithParam<tbtest::SceneBreak> {};
-
 }  // namespace
 
-TEST(CakeContract, TheShippedKitchenPasses) {
-    EXPECT_TRUE(tbtest::passesCheck("level0.json"));
-}
-
-TEST_P(CakeContract, EachBreakIsReportedOnceWithItsPath) {
-    EXPECT_TRUE(tbtest::reportsExactly("level0.json", "object level0: cookingTime: ", GetParam()));
-}
-
-INSTANTIATE_TEST_SUITE_P(Kitchen, CakeContract, ::testing::ValuesIn(kBreaks),
-                         [](const auto& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(cookingTime, LevelContract,
+                         tbtest::breaksOf(shell::GameScene::LEVEL0, kBreaks), tbtest::breakName);

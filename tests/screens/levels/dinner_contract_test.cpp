@@ -1,5 +1,5 @@
 // What --check knows about the dinner table: each way of breaking what its script and its tools
-// rely on is reported with the path of the object at fault, and the shipped screen passes.
+// rely on is reported with the path of the object at fault (the suite is level_contracts_test.cpp).
 #include "screens/levels/LevelContract.h"
 
 namespace {
@@ -7,13 +7,11 @@ namespace {
 const tbtest::SceneBreak kBreaks[] = {
     {"candle_mark_renamed", R"({ "name": "candleMark")", R"({ "name": "candleSpot")",
      "a row brings named \"candle\" onto an object named \"candleMark\", and the screen has none"},
-    {"candle_mark_early", R"({ "name": "candleMark", "id": "candleMark", "active": false,)",
-     R"({ "name": "candleMark", "id": "candleMark",)",
-     "candlemark (candleMark) must start inactive"},
-    {"spoons_early", R"({ "name": "SpoonGrid", "id": "spoonGrid", "active": false,)",
-     R"({ "name": "SpoonGrid", "id": "spoonGrid",)", "SpoonGrid (SpoonGrid) must start inactive"},
-    {"lock_open", R"({ "name": "Lock", "id": "lock",)",
-     R"({ "name": "Lock", "id": "lock", "active": false,)", "Lock (Lock) must start active"},
+    tbtest::shownAtStart("candle_mark_early", R"({ "name": "candleMark", "id": "candleMark",)",
+                         "candlemark (candleMark)"),
+    tbtest::shownAtStart("spoons_early", R"({ "name": "SpoonGrid", "id": "spoonGrid",)",
+                         "SpoonGrid (SpoonGrid)"),
+    tbtest::hiddenAtStart("lock_open", R"({ "name": "Lock", "id": "lock",)", "Lock (Lock)"),
     {"candle_early",
      R"({ "type": "Animator", "clip": "anim/dinner_arrive.json", "enabled": false })",
      R"({ "type": "Animator", "clip": "anim/dinner_arrive.json" })",
@@ -37,9 +35,8 @@ const tbtest::SceneBreak kBreaks[] = {
      "chair chairs/chair3: obj (seats/seat3) must be a child of obj1 (glassMark)"},
     {"two_chairs_one_seat", R"("obj": "#seat2")", R"("obj": "#seat1")",
      "chair chairs/chair2: obj (seats/seat1) is another chair's seat too"},
-    {"seat_taken_at_start", R"({ "name": "seat2", "id": "seat2", "active": false,)",
-     R"({ "name": "seat2", "id": "seat2",)",
-     "chair chairs/chair2 seat (seats/seat2) must start inactive"},
+    tbtest::shownAtStart("seat_taken_at_start", R"({ "name": "seat2", "id": "seat2",)",
+                         "chair chairs/chair2 seat (seats/seat2)"),
     {"fourth_chair_opens_nothing", R"("obj": "#seat4", "obj1": "#seats", "obj2": "#coverGrid")",
      R"("obj": "#seat4", "obj1": "#seats")",
      "tool chair4: field \"obj2\" names no object, which its rows need\n"
@@ -80,17 +77,7 @@ const tbtest::SceneBreak kBreaks[] = {
      "CoverGrid/cover3: its click is not bound to dinnerTime.onbtn on level3"},
 };
 
-class DinnerContract : public ::testing::TestWithParam<tbtest::SceneBreak> {};
-
 }  // namespace
 
-TEST_P(DinnerContract, ReportsTheBreakWithTheObjectsPath) {
-    EXPECT_TRUE(tbtest::reportsExactly("level3.json", "object level3: dinnerTime: ", GetParam()));
-}
-
-INSTANTIATE_TEST_SUITE_P(Level3, DinnerContract, ::testing::ValuesIn(kBreaks),
-                         [](const auto& info) { return std::string(info.param.what); });
-
-TEST(DinnerContract, TheShippedScreenPasses) {
-    EXPECT_TRUE(tbtest::passesCheck("level3.json"));
-}
+INSTANTIATE_TEST_SUITE_P(dinnerTime, LevelContract,
+                         tbtest::breaksOf(shell::GameScene::LEVEL3, kBreaks), tbtest::breakName);

@@ -48,42 +48,31 @@ TEST_F(DishLevel, EveryStepWorksWithAQuickFlick) {
 
 namespace {
 
-// A drop where the tool has nothing to do, at the stage where that tool is the one to use. The
-// straight way there crosses nothing the tool does have a row for.
-struct WrongDrop {
-    int stage;
-    const char* drag;
-    const char* tool;  // the tool's name for find()
-};
-
-const WrongDrop kWrongDrops[] = {
+// Wrong drops whose straight way crosses nothing the tool does have a row for. The carried lid
+// and the bottle share their names with their places, and the plate in play is the last one.
+const tbtest::WrongDrop kWrongDrops[] = {
     {kLid, "sinkLid to tap", "sinkLid#2"},
     {kLid, "sinkLid by 0 200", "sinkLid#2"},
     {kLiquid, "liquid to tap", "liquid#2"},
     {kLiquid, "liquid by 0 -250", "liquid#2"},
-    {kPlates, "dirtyplate#3 by 0 200", "dirtyplate#3"},
-    {kPlates, "dirtyplate#5 to dirtyplate#4", "dirtyplate#5"},
-    {kWash, "dishCleaner to tap", "dishCleaner"},
-    {kWash, "dishCleaner by 0 -300", "dishCleaner"},
+    {kPlates, "dirtyplate#3 by 0 200"},
+    {kPlates, "dirtyplate#5 to dirtyplate#4"},
+    {kWash, "dishCleaner to tap"},
+    {kWash, "dishCleaner by 0 -300"},
     {kWash, "sinkplate to sinkLid", "sinkplate#5"},
     {kWash, "sinkplate by 0 -150", "sinkplate#5"},
 };
 
-class SinkWrongDrop : public DishLevel, public ::testing::WithParamInterface<WrongDrop> {};
+class SinkWrongDrop : public DishLevel, public ::testing::WithParamInterface<tbtest::WrongDrop> {};
 
 }  // namespace
 
 TEST_P(SinkWrongDrop, ChangesNothingAndTheToolIsBackInItsPlace) {
-    const WrongDrop& w = GetParam();
-    ASSERT_TRUE(playUntil(w.stage));
-    const std::string before = tbtest::sceneState(find("level8"));
-    ASSERT_TRUE(g.play(std::string("drag ") + w.drag + "\nwait 0.5"));
-    EXPECT_EQ(tbtest::sceneState(find("level8")), before);
-    EXPECT_EQ(count("cue", "PlaydoneSound"), 0);
+    ASSERT_TRUE(playUntil(GetParam().stage));
+    expectNothingChangedBy(GetParam(), "level8");
 }
 
-INSTANTIATE_TEST_SUITE_P(Drops, SinkWrongDrop, ::testing::ValuesIn(kWrongDrops),
-                         [](const auto& info) { return tbtest::caseName(info.param.drag); });
+INSTANTIATE_TEST_SUITE_P(Drops, SinkWrongDrop, ::testing::ValuesIn(kWrongDrops), tbtest::dropName);
 
 TEST_F(DishLevel, TapsOnEverythingAtEveryStageChangeNothing) {
     ASSERT_TRUE(playUntil(0));

@@ -1,5 +1,5 @@
 // What --check knows about the kitchen sink: each way of breaking what its script and its tools
-// rely on is reported with the path of the object at fault, and the shipped screen passes.
+// rely on is reported with the path of the object at fault (the suite is level_contracts_test.cpp).
 #include "screens/levels/LevelContract.h"
 
 namespace {
@@ -72,22 +72,11 @@ const tbtest::SceneBreak kBreaks[] = {
      R"("obj": "#washingPlace", "obj1": "#sink1")",
      "tool sinkplate#1.obj (washingPlace) has no ApplicatorListener, which a row switches on\n"
      "tool sinkplate#1.obj (washingPlace) has no BoxCollider2D or CircleCollider2D"},
-    {"water_in_the_sink_from_the_start",
-     R"({ "name": "sinkWater", "id": "sinkWater", "active": false,)",
-     R"({ "name": "sinkWater", "id": "sinkWater",)", "sinkWater (sinkWater) must start inactive"},
+    tbtest::shownAtStart("water_in_the_sink_from_the_start",
+                         R"({ "name": "sinkWater", "id": "sinkWater",)", "sinkWater (sinkWater)"),
 };
-
-class DishContract : public ::testing::TestWithParam<tbtest::SceneBreak> {};
 
 }  // namespace
 
-TEST_P(DishContract, ReportsTheBreakWithTheObjectsPath) {
-    EXPECT_TRUE(tbtest::reportsExactly("level8.json", "object level8: dishCleaning: ", GetParam()));
-}
-
-INSTANTIATE_TEST_SUITE_P(Level8, DishContract, ::testing::ValuesIn(kBreaks),
-                         [](const auto& info) { return std::string(info.param.what); });
-
-TEST(DishContract, TheShippedScreenPasses) {
-    EXPECT_TRUE(tbtest::passesCheck("level8.json"));
-}
+INSTANTIATE_TEST_SUITE_P(dishCleaning, LevelContract,
+                         tbtest::breaksOf(shell::GameScene::LEVEL8, kBreaks), tbtest::breakName);

@@ -1,6 +1,6 @@
 // What --check knows about the dog screen: each way of breaking what its script, its rows and
-// its routines rely on is reported with the path of the object at fault, and the shipped screen
-// passes.
+// its routines rely on is reported with the path of the object at fault (the suite is
+// level_contracts_test.cpp).
 #include "screens/levels/LevelContract.h"
 
 namespace {
@@ -14,12 +14,10 @@ const tbtest::SceneBreak kBreaks[] = {
      "germs item 3 (germScene/germ3) must be the button \"germ4\" or hold it, so the button goes "
      "with its germ"},
     {"four_germs", R"(, "#germ5"])", "]", "field \"germs\" has 4 items, needs 5"},
-    {"germ_hidden", R"("name": "germ1", "id": "germ1",)",
-     R"("name": "germ1", "id": "germ1", "active": false,)",
-     "germs item 0 (germScene/germ1) must start active"},
-    {"kitchen_at_start", R"("name": "feedingScene", "id": "feedingScene", "active": false,)",
-     R"("name": "feedingScene", "id": "feedingScene",)",
-     "feedingScene (feedingScene) must start inactive"},
+    tbtest::hiddenAtStart("germ_hidden", R"("name": "germ1", "id": "germ1",)",
+                          "germs item 0 (germScene/germ1)"),
+    tbtest::shownAtStart("kitchen_at_start", R"("name": "feedingScene", "id": "feedingScene",)",
+                         "feedingScene (feedingScene)"),
     {"no_germ_screen", R"("germScene": "#germScene", )", "", "field \"germScene\" names no object"},
     {"tissue_locked", R"({ "type": "ApplicatorListener", "obj": "#sponge" })",
      R"({ "type": "ApplicatorListener", "enabled": false, "obj": "#sponge" })",
@@ -30,8 +28,8 @@ const tbtest::SceneBreak kBreaks[] = {
      "switches it on"},
     {"chain_skips_the_sponge", R"("obj": "#sponge" })", R"("obj": "#collar" })",
      "tissue's obj must be the sponge, the next tool of the grooming chain"},
-    {"finished_at_start", R"({ "name": "finished", "active": false,)", R"({ "name": "finished",)",
-     "tissue's finished mark (toolGrid/tissue/finished) must start inactive"},
+    tbtest::shownAtStart("finished_at_start", R"({ "name": "finished",)",
+                         "tissue's finished mark (toolGrid/tissue/finished)"),
     {"tissue_without_mark",
      R"("obj": "#sponge" },
                           { "type": "ReadyLook" } ],
@@ -41,8 +39,8 @@ const tbtest::SceneBreak kBreaks[] = {
      R"("obj": "#sponge" },
                           { "type": "ReadyLook" } ] },)",
      "tool tissue (toolGrid/tissue) has 0 children; a row needs a child 0"},
-    {"shovel_loaded_at_start", R"({ "name": "load1", "active": false,)", R"({ "name": "load1",)",
-     "shovel child 0 (toolGrid/shovel/load1) must start inactive"},
+    tbtest::shownAtStart("shovel_loaded_at_start", R"({ "name": "load1",)",
+                         "shovel child 0 (toolGrid/shovel/load1)"),
     {"bin_already_moving", R"("clip": "anim/dog_bin.json", "enabled": false)",
      R"("clip": "anim/dog_bin.json")",
      "tool shovel.obj (germScene/bin): its Animator must start disabled, a row switches it on"},
@@ -55,17 +53,14 @@ const tbtest::SceneBreak kBreaks[] = {
      "switches it on"},
     {"no_hint", R"(, "Hand": "#hand")", "",
      "tool bottle: field \"Hand\" names no object, which its rows need"},
-    {"hint_at_start", R"("name": "Hand", "id": "hand", "active": false,)",
-     R"("name": "Hand", "id": "hand",)", "bottle.Hand (feedingScene/Hand) must start inactive"},
-    {"food_at_start", R"("name": "kibble", "id": "kibble", "active": false,)",
-     R"("name": "kibble", "id": "kibble",)",
-     "pack.obj1 (feedingScene/feedbowl/kibble) must start inactive"},
-    {"pouring_at_start", R"("name": "bottlePouring", "id": "bottlePouring", "active": false,)",
-     R"("name": "bottlePouring", "id": "bottlePouring",)",
-     "bottle.obj (feedingScene/bottlePouring) must start inactive"},
-    {"dog_eating_at_start", R"("name": "dogEating", "id": "dogEating", "active": false,)",
-     R"("name": "dogEating", "id": "dogEating",)",
-     "pack.obj2 (feedingScene/dogEating) must start inactive"},
+    tbtest::shownAtStart("hint_at_start", R"("name": "Hand", "id": "hand",)",
+                         "bottle.Hand (feedingScene/Hand)"),
+    tbtest::shownAtStart("food_at_start", R"("name": "kibble", "id": "kibble",)",
+                         "pack.obj1 (feedingScene/feedbowl/kibble)"),
+    tbtest::shownAtStart("pouring_at_start", R"("name": "bottlePouring", "id": "bottlePouring",)",
+                         "bottle.obj (feedingScene/bottlePouring)"),
+    tbtest::shownAtStart("dog_eating_at_start", R"("name": "dogEating", "id": "dogEating",)",
+                         "pack.obj2 (feedingScene/dogEating)"),
     {"mud_tagged_dirt", R"({ "name": "dirt", "id": "mud", "pos")",
      R"({ "name": "dirt", "id": "mud", "tag": "dirt", "pos")",
      "germScene/dirtydog/dirt must not carry the tag \"dirt\": the fridge's sponge row would act "
@@ -76,17 +71,7 @@ const tbtest::SceneBreak kBreaks[] = {
      "96"},
 };
 
-class DogContract : public ::testing::TestWithParam<tbtest::SceneBreak> {};
-
 }  // namespace
 
-TEST_P(DogContract, ReportsTheBreakWithTheObjectsPath) {
-    EXPECT_TRUE(tbtest::reportsExactly("level6.json", "object level6: dogCleaning: ", GetParam()));
-}
-
-INSTANTIATE_TEST_SUITE_P(Level6, DogContract, ::testing::ValuesIn(kBreaks),
-                         [](const auto& info) { return std::string(info.param.what); });
-
-TEST(DogContract, TheShippedScreenPasses) {
-    EXPECT_TRUE(tbtest::passesCheck("level6.json"));
-}
+INSTANTIATE_TEST_SUITE_P(dogCleaning, LevelContract,
+                         tbtest::breaksOf(shell::GameScene::LEVEL6, kBreaks), tbtest::breakName);

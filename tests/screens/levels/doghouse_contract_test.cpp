@@ -1,5 +1,6 @@
 // What --check knows about the doghouse screen: each way of breaking what its script and its
-// tools rely on is reported with the path of the object at fault, and the shipped screen passes.
+// tools rely on is reported with the path of the object at fault (the suite is
+// level_contracts_test.cpp).
 #include "screens/levels/LevelContract.h"
 
 namespace {
@@ -36,9 +37,8 @@ const tbtest::SceneBreak kBreaks[] = {
     {"brush_out_of_the_pot", R"("paint": "#paint")", R"("paint": "#paintEndPoint")",
      "brush (paint/brush) must ride in the paint pot (paintEndPoint), which brings it"},
     {"six_nails", R"(, "#nailIn2"])", R"(])", "field \"nailSprites\" has 6 items, needs 7"},
-    {"second_nail_hidden", R"({ "name": "nailUp2", "id": "nailUp2",)",
-     R"({ "name": "nailUp2", "id": "nailUp2", "active": false,)",
-     "nailSprites item 4 (popUP/nailUp2) must start active"},
+    tbtest::hiddenAtStart("second_nail_hidden", R"({ "name": "nailUp2", "id": "nailUp2",)",
+                          "nailSprites item 4 (popUP/nailUp2)"),
     {"hammer_renamed", R"({ "name": "hammer", "id": "hammer")",
      R"({ "name": "mallet", "id": "hammer")", "the screen has no button named \"hammer\""},
     {"hammer_unbound", R"({ "object": "#root", "call": "Repairing.onbtn" } ] },
@@ -46,26 +46,14 @@ const tbtest::SceneBreak kBreaks[] = {
      R"({ "object": "#root", "call": "Repairing.Character" } ] },
                           { "type": "ActionManager")",
      "popUP/hammer: its click is not bound to Repairing.onbtn on level1"},
-    {"mended_house_early", R"({ "name": "NailPlaced", "id": "nailPlaced", "active": false,)",
-     R"({ "name": "NailPlaced", "id": "nailPlaced",)",
-     "NailPlaced (NailPlaced) must start inactive"},
-    {"popup_early", R"({ "name": "popUP", "id": "popUP", "active": false,)",
-     R"({ "name": "popUP", "id": "popUP",)", "popUP (popUP) must start inactive"},
+    tbtest::shownAtStart("mended_house_early", R"({ "name": "NailPlaced", "id": "nailPlaced",)",
+                         "NailPlaced (NailPlaced)"),
+    tbtest::shownAtStart("popup_early", R"({ "name": "popUP", "id": "popUP",)", "popUP (popUP)"),
     {"marker_missing", R"("paintEndPoint": "#paintEndPoint",)", "",
      "field \"paintEndPoint\" names no object"},
 };
 
-class DoghouseContract : public ::testing::TestWithParam<tbtest::SceneBreak> {};
-
 }  // namespace
 
-TEST_P(DoghouseContract, ReportsTheBreakWithTheObjectsPath) {
-    EXPECT_TRUE(tbtest::reportsExactly("level1.json", "object level1: Repairing: ", GetParam()));
-}
-
-INSTANTIATE_TEST_SUITE_P(Level1, DoghouseContract, ::testing::ValuesIn(kBreaks),
-                         [](const auto& info) { return std::string(info.param.what); });
-
-TEST(DoghouseContract, TheShippedScreenPasses) {
-    EXPECT_TRUE(tbtest::passesCheck("level1.json"));
-}
+INSTANTIATE_TEST_SUITE_P(Repairing, LevelContract,
+                         tbtest::breaksOf(shell::GameScene::LEVEL1, kBreaks), tbtest::breakName);

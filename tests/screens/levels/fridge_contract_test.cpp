@@ -1,5 +1,5 @@
 // What --check knows about the fridge screen: each way of breaking what its script and its tools
-// rely on is reported with the path of the object at fault, and the shipped screen passes.
+// rely on is reported with the path of the object at fault (the suite is level_contracts_test.cpp).
 #include "screens/levels/LevelContract.h"
 
 namespace {
@@ -26,8 +26,8 @@ const tbtest::SceneBreak kBreaks[] = {
                   "components": [ { "type": "Image", "sprite": "art/fridge/foam.svg", "raycastTarget": false },
                                   { "type": "Animator", "clip": "anim/fridge_foam.json" } ] } ] } ] },)",
      " ] },", "dirt (opendoor/stains) has 13 children, needs 14 spots"},
-    {"foam_shown", R"({ "name": "foam", "active": false,)", R"({ "name": "foam",)",
-     "dirt child 0's foam (opendoor/stains/stain1/foam) must start inactive"},
+    tbtest::shownAtStart("foam_shown", R"({ "name": "foam",)",
+                         "dirt child 0's foam (opendoor/stains/stain1/foam)"),
     {"spot_without_foam", kFirstFoam, R"({ "type": "BoxCollider2D" } ] })",
      "stain1 (opendoor/stains/stain1) has 0 children; a row needs a child 0"},
     {"holder_named_dirt_with_collider", R"({ "name": "stains", "id": "dirt", "active": false,)",
@@ -77,9 +77,8 @@ const tbtest::SceneBreak kBreaks[] = {
      R"("obj3": "#binStar" } ] },
         { "name": "can")",
      "tool peel: field \"obj2\" names no object, which its rows need"},
-    {"star_early", R"("name": "binStar", "id": "binStar", "active": false,)",
-     R"("name": "binStar", "id": "binStar",)",
-     "the full bin's obj3 (dustbin/binStar) must start inactive"},
+    tbtest::shownAtStart("star_early", R"("name": "binStar", "id": "binStar",)",
+                         "the full bin's obj3 (dustbin/binStar)"),
     {"bin_field_elsewhere", R"("dustbin": "#dustbin")", R"("dustbin": "#binFill")",
      "dustbin (dustbin/binFill) must start inactive\n"
      "dustbin (dustbin) is not the field \"dustbin\" (dustbin/binFill) nor inside it, so it never "
@@ -108,26 +107,14 @@ const tbtest::SceneBreak kBreaks[] = {
       "components": [ { "type": "Image", "sprite": "art/fridge/fridge_open.svg" },
                       { "type": "Button",)",
      "opendoor (opendoor): its Button must start disabled"},
-    {"hint_early", R"({ "name": "pointer1", "id": "pointer1", "active": false,)",
-     R"({ "name": "pointer1", "id": "pointer1",)", "pointer1 (pointer1) must start inactive"},
-    {"done_button_early", R"({ "name": "donebtn", "id": "donebtn", "active": false,)",
-     R"({ "name": "donebtn", "id": "donebtn",)",
-     "donebtn (AlphabetScene/letterPanel/donebtn) must start inactive"},
+    tbtest::shownAtStart("hint_early", R"({ "name": "pointer1", "id": "pointer1",)",
+                         "pointer1 (pointer1)"),
+    tbtest::shownAtStart("done_button_early", R"({ "name": "donebtn", "id": "donebtn",)",
+                         "donebtn (AlphabetScene/letterPanel/donebtn)"),
     {"seven_letters", R"(, "#magnetF"])", R"(])", "field \"Alphabet\" has 7 items, needs 8"},
 };
 
-class FridgeContract : public ::testing::TestWithParam<tbtest::SceneBreak> {};
-
 }  // namespace
 
-TEST_P(FridgeContract, ReportsTheBreakWithTheObjectsPath) {
-    EXPECT_TRUE(
-        tbtest::reportsExactly("level2.json", "object level2: fridgeCleaning: ", GetParam()));
-}
-
-INSTANTIATE_TEST_SUITE_P(Level2, FridgeContract, ::testing::ValuesIn(kBreaks),
-                         [](const auto& info) { return std::string(info.param.what); });
-
-TEST(FridgeContract, TheShippedScreenPasses) {
-    EXPECT_TRUE(tbtest::passesCheck("level2.json"));
-}
+INSTANTIATE_TEST_SUITE_P(fridgeCleaning, LevelContract,
+                         tbtest::breaksOf(shell::GameScene::LEVEL2, kBreaks), tbtest::breakName);

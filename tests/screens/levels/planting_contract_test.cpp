@@ -1,6 +1,6 @@
 // What --check knows about the garden bed: each way of breaking what its script, its tools'
-// rows and their delayed steps rely on is reported with the path of the object at fault, and the
-// shipped screen passes.
+// rows and their delayed steps rely on is reported with the path of the object at fault (the
+// suite is level_contracts_test.cpp).
 #include "screens/levels/LevelContract.h"
 
 namespace {
@@ -23,8 +23,7 @@ const tbtest::SceneBreak kBreaks[] = {
       "children": [
         { "name": "heap")",
      "hole (hole) has no BoxCollider2D or CircleCollider2D, so no tool can reach it"},
-    {"leaves_hidden", R"({ "name": "dirt", "id": "dirt",)",
-     R"({ "name": "dirt", "id": "dirt", "active": false,)", "dirt (dirt) must start active"},
+    tbtest::hiddenAtStart("leaves_hidden", R"({ "name": "dirt", "id": "dirt",)", "dirt (dirt)"),
     {"three_plant_pictures",
      R"(
             { "name": "sprout", "active": false, "pos": [0, 148], "size": [200, 360],
@@ -32,8 +31,8 @@ const tbtest::SceneBreak kBreaks[] = {
                               { "type": "Animator", "clip": "anim/planting_grow.json" },
                               { "type": "AudioSource", "clip": "sound/planting_grow.ogg", "playOnAwake": true } ] },)",
      "", "tool shower.obj (hole/plant) has 3 children; a row needs a child 3"},
-    {"bud_shown_at_start", R"({ "name": "bud", "active": false,)", R"({ "name": "bud",)",
-     "plant picture 2 (hole/plant/bud) must start inactive"},
+    tbtest::shownAtStart("bud_shown_at_start", R"({ "name": "bud",)",
+                         "plant picture 2 (hole/plant/bud)"),
     {"broom_awake", R"("clip": "anim/planting_broomshovel.json", "enabled": false)",
      R"("clip": "anim/planting_broomshovel.json")",
      "broomshovel (broomshovel): its Animator must start disabled"},
@@ -76,17 +75,7 @@ const tbtest::SceneBreak kBreaks[] = {
      "field \"showerParticle\" names no particle system"},
 };
 
-class PlantingContract : public ::testing::TestWithParam<tbtest::SceneBreak> {};
-
 }  // namespace
 
-TEST_P(PlantingContract, ReportsTheBreakWithTheObjectsPath) {
-    EXPECT_TRUE(tbtest::reportsExactly("level4.json", "object level4: plantingTime: ", GetParam()));
-}
-
-INSTANTIATE_TEST_SUITE_P(Level4, PlantingContract, ::testing::ValuesIn(kBreaks),
-                         [](const auto& info) { return std::string(info.param.what); });
-
-TEST(PlantingContract, TheShippedScreenPasses) {
-    EXPECT_TRUE(tbtest::passesCheck("level4.json"));
-}
+INSTANTIATE_TEST_SUITE_P(plantingTime, LevelContract,
+                         tbtest::breaksOf(shell::GameScene::LEVEL4, kBreaks), tbtest::breakName);

@@ -1,5 +1,5 @@
 // What --check knows about the playroom: each way of breaking what its script and its tools rely
-// on is reported with the path of the object at fault, and the shipped screen passes.
+// on is reported with the path of the object at fault (the suite is level_contracts_test.cpp).
 #include "screens/levels/LevelContract.h"
 
 namespace {
@@ -19,8 +19,8 @@ const tbtest::SceneBreak kBreaks[] = {
       "components": [ { "type": "Image", "sprite": "art/room/dirt_yoghurt.svg" }, { "type": "BoxCollider2D" },
                       { "type": "ApplicatorListener", "obj": "#inYoghurt", "obj1": "#openbag", "obj2": "#closebag", "obj3": "#tidyRoom" } ] },)",
      "", "the screen has 7 tools named \"dirt\", needs 8"},
-    {"picture_in_the_bag_from_the_start", R"({ "name": "inCan", "id": "inCan", "active": false,)",
-     R"({ "name": "inCan", "id": "inCan",)", "openbag child 6 (openbag/inCan) must start inactive"},
+    tbtest::shownAtStart("picture_in_the_bag_from_the_start",
+                         R"({ "name": "inCan", "id": "inCan",)", "openbag child 6 (openbag/inCan)"),
     // The front of the bag listed among the pictures: the eighth piece's picture is now child 8.
     {"bag_front_among_the_pictures",
      R"({ "name": "inYoghurt", "id": "inYoghurt", "active": false, "pos": [34, 44], "size": [64, 64],
@@ -35,13 +35,10 @@ const tbtest::SceneBreak kBreaks[] = {
      "openbag child 7 (openbag/bagFront) must start inactive"},
     {"dust_renamed", R"({ "name": "dust", "id": "dust")", R"({ "name": "dirtlayer", "id": "dust")",
      "a row brings named \"cleanercloth\" onto an object named \"dust\", and the screen has none"},
-    {"dust_hidden", R"({ "name": "dust", "id": "dust",)",
-     R"({ "name": "dust", "id": "dust", "active": false,)", "dust (dust) must start active"},
-    {"lock_hidden", R"({ "name": "Lock", "id": "lock",)",
-     R"({ "name": "Lock", "id": "lock", "active": false,)", "Lock (Lock) must start active"},
-    {"cloth_out_early", R"({ "name": "cleanercloth", "id": "cleanercloth", "active": false,)",
-     R"({ "name": "cleanercloth", "id": "cleanercloth",)",
-     "cleaner child 0 (cleaner/cleanercloth) must start inactive"},
+    tbtest::hiddenAtStart("dust_hidden", R"({ "name": "dust", "id": "dust",)", "dust (dust)"),
+    tbtest::hiddenAtStart("lock_hidden", R"({ "name": "Lock", "id": "lock",)", "Lock (Lock)"),
+    tbtest::shownAtStart("cloth_out_early", R"({ "name": "cleanercloth", "id": "cleanercloth",)",
+                         "cleaner child 0 (cleaner/cleanercloth)"),
     {"cloth_cheering_from_the_start", R"("clip": "anim/room_cloth_cheer.json", "enabled": false)",
      R"("clip": "anim/room_cloth_cheer.json")",
      "tool cleanercloth (cleaner/cleanercloth): its Animator must start disabled, a row switches "
@@ -66,17 +63,7 @@ const tbtest::SceneBreak kBreaks[] = {
      "cleaner (cleaner) has no Image, which a row needs"},
 };
 
-class RoomContract : public ::testing::TestWithParam<tbtest::SceneBreak> {};
-
 }  // namespace
 
-TEST_P(RoomContract, ReportsTheBreakWithTheObjectsPath) {
-    EXPECT_TRUE(tbtest::reportsExactly("level5.json", "object level5: RoomCleaning: ", GetParam()));
-}
-
-INSTANTIATE_TEST_SUITE_P(Level5, RoomContract, ::testing::ValuesIn(kBreaks),
-                         [](const auto& info) { return std::string(info.param.what); });
-
-TEST(RoomContract, TheShippedScreenPasses) {
-    EXPECT_TRUE(tbtest::passesCheck("level5.json"));
-}
+INSTANTIATE_TEST_SUITE_P(RoomCleaning, LevelContract,
+                         tbtest::breaksOf(shell::GameScene::LEVEL5, kBreaks), tbtest::breakName);

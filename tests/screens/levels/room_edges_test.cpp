@@ -193,15 +193,9 @@ TEST_F(RoomLevel, EveryStepWorksWithAQuickFlick) {
 
 namespace {
 
-// A drop where the tool has nothing to do, at the stage where that tool is the one to use. The
-// straight way there crosses nothing the tool does have a row for (the tall mop brushes the dust
-// on most ways down, the litter by the bin brushes the bag: those count, as they should).
-struct WrongDrop {
-    int stage;
-    const char* drag;
-};
-
-const WrongDrop kWrongDrops[] = {
+// Wrong drops whose straight way crosses nothing the tool does have a row for (the tall mop brushes
+// the dust on most ways down, the litter by the bin brushes the bag: those count, as they should).
+const tbtest::WrongDrop kWrongDrops[] = {
     {kLitter, "dirt to bucket"},          {kLitter, "dirt to cleaner"},
     {kLitter, "dirt#7 to dustbin"},       {kBag, "closebag to bucket"},
     {kBag, "closebag to cleaner"},        {kBucket, "cleaningtowel to cleaner"},
@@ -209,25 +203,16 @@ const WrongDrop kWrongDrops[] = {
     {kCleaner, "towel by -150 150"},      {kWipe, "cleanercloth by -250 -100"},
 };
 
-class RoomWrongDrop : public RoomLevel, public ::testing::WithParamInterface<WrongDrop> {};
+class RoomWrongDrop : public RoomLevel, public ::testing::WithParamInterface<tbtest::WrongDrop> {};
 
 }  // namespace
 
 TEST_P(RoomWrongDrop, ChangesNothingAndTheToolIsBackInItsPlace) {
-    const WrongDrop& w = GetParam();
-    ASSERT_TRUE(playUntil(w.stage));
-    const std::string toolName = std::string(w.drag).substr(0, std::string(w.drag).find(' '));
-    const tb::GameObject& t = find(toolName);
-    const tb::Vec2 rest = t.anchoredPosition();
-    const std::string before = state(find("level5"));
-    ASSERT_TRUE(g.play(std::string("drag ") + w.drag + "\nwait 0.5"));
-    EXPECT_EQ(state(find("level5")), before);
-    EXPECT_EQ(t.anchoredPosition(), rest);
-    EXPECT_EQ(count("cue", "PlaydoneSound"), 0);
+    ASSERT_TRUE(playUntil(GetParam().stage));
+    expectNothingChangedBy(GetParam(), "level5");
 }
 
-INSTANTIATE_TEST_SUITE_P(Drops, RoomWrongDrop, ::testing::ValuesIn(kWrongDrops),
-                         [](const auto& info) { return tbtest::caseName(info.param.drag); });
+INSTANTIATE_TEST_SUITE_P(Drops, RoomWrongDrop, ::testing::ValuesIn(kWrongDrops), tbtest::dropName);
 
 TEST_F(RoomLevel, TapsOnEverythingAtEveryStageChangeNothing) {
     ASSERT_TRUE(playUntil(0));

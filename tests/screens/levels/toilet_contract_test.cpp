@@ -1,5 +1,5 @@
 // What --check knows about the bathroom: each way of breaking what its script and its tools rely
-// on is reported with the path of the object at fault, and the shipped screen passes.
+// on is reported with the path of the object at fault (the suite is level_contracts_test.cpp).
 #include "screens/levels/LevelContract.h"
 
 namespace {
@@ -24,16 +24,14 @@ const tbtest::SceneBreak kBreaks[] = {
      "handle (flushPopup/handle) is both a Button and a tool; the flush button and the germ spray "
      "must be two objects\n"
      "tool handle#2: field \"obj\" names no object, which its rows need"},
-    {"popup_from_the_start", R"({ "name": "flushPopup", "id": "flushPopup", "active": false,)",
-     R"({ "name": "flushPopup", "id": "flushPopup",)",
-     "commodeHandlepopup (flushPopup) must start inactive"},
+    tbtest::shownAtStart("popup_from_the_start", R"({ "name": "flushPopup", "id": "flushPopup",)",
+                         "commodeHandlepopup (flushPopup)"),
     {"germs_already_reeling",
      R"({ "type": "Animator", "clip": "anim/toilet_germs.json", "enabled": false })",
      R"({ "type": "Animator", "clip": "anim/toilet_germs.json" })",
      "germs (germs): its Animator must start disabled, a row switches it on"},
-    {"spray_spraying_from_the_start", R"({ "name": "spraying", "active": false,)",
-     R"({ "name": "spraying",)",
-     "handle child 0 (toiletTools/handle/spraying) must start inactive"},
+    tbtest::shownAtStart("spray_spraying_from_the_start", R"({ "name": "spraying",)",
+                         "handle child 0 (toiletTools/handle/spraying)"),
     {"spray_without_its_mist", R"(,
           "children": [
             { "name": "spraying", "active": false, "pos": [81, 3], "size": [300, 220],
@@ -53,26 +51,22 @@ const tbtest::SceneBreak kBreaks[] = {
      "opens, so it must lie outside floorScene"},
     {"floor_button_field_elsewhere", R"("floorbtn": "#floorButton")", R"("floorbtn": "#floorMess")",
      "field \"floorbtn\" names floorMess, not the button named \"floorButton\" (floorButton)"},
-    {"floor_screen_open", R"({ "name": "floorScene", "id": "floorScene", "active": false,)",
-     R"({ "name": "floorScene", "id": "floorScene",)",
-     "floorScene (floorScene) must start inactive"},
-    {"clean_water_early", R"({ "name": "cleanWater", "id": "cleanWater", "active": false,)",
-     R"({ "name": "cleanWater", "id": "cleanWater",)",
-     "cleanWater (cleanWater) must start inactive"},
+    tbtest::shownAtStart("floor_screen_open", R"({ "name": "floorScene", "id": "floorScene",)",
+                         "floorScene (floorScene)"),
+    tbtest::shownAtStart("clean_water_early", R"({ "name": "cleanWater", "id": "cleanWater",)",
+                         "cleanWater (cleanWater)"),
     {"no_dirty_water", R"("dirtyWater": "#dirtyWater", )", "",
      "field \"dirtyWater\" names no object"},
-    {"germs_hidden", R"({ "name": "germs", "id": "germs",)",
-     R"({ "name": "germs", "id": "germs", "active": false,)", "germs (germs) must start active"},
+    tbtest::hiddenAtStart("germs_hidden", R"({ "name": "germs", "id": "germs",)", "germs (germs)"),
     {"flush_clip_playing",
      R"({ "type": "Animator", "clip": "anim/toilet_flush.json", "enabled": false })",
      R"({ "type": "Animator", "clip": "anim/toilet_flush.json" })",
      "commodeHandle (flushPopup/handle): its Animator must start disabled"},
-    {"brush_out_of_turn", R"({ "name": "toiletCleaner", "id": "toiletCleaner", "active": false,)",
-     R"({ "name": "toiletCleaner", "id": "toiletCleaner",)",
-     "toiletCleaner (toiletTools/toiletCleaner) must start inactive"},
-    {"sponge_out_of_turn", R"({ "name": "spongebob", "id": "spongebob", "active": false,)",
-     R"({ "name": "spongebob", "id": "spongebob",)",
-     "spongebob (floorScene/spongebob) must start inactive"},
+    tbtest::shownAtStart("brush_out_of_turn",
+                         R"({ "name": "toiletCleaner", "id": "toiletCleaner",)",
+                         "toiletCleaner (toiletTools/toiletCleaner)"),
+    tbtest::shownAtStart("sponge_out_of_turn", R"({ "name": "spongebob", "id": "spongebob",)",
+                         "spongebob (floorScene/spongebob)"),
     {"germs_too_small", R"("pos": [208, 54], "size": [230, 120])",
      R"("pos": [208, 54], "size": [230, 80])",
      "germs (germs) is 230 x 80 canvas px to reach; a child needs at least 96 x 96"},
@@ -83,18 +77,7 @@ const tbtest::SceneBreak kBreaks[] = {
      "floorButton: its click is not bound to toiletCleaning.onbtn on level7"},
 };
 
-class ToiletContract : public ::testing::TestWithParam<tbtest::SceneBreak> {};
-
 }  // namespace
 
-TEST_P(ToiletContract, ReportsTheBreakWithTheObjectsPath) {
-    EXPECT_TRUE(
-        tbtest::reportsExactly("level7.json", "object level7: toiletCleaning: ", GetParam()));
-}
-
-INSTANTIATE_TEST_SUITE_P(Level7, ToiletContract, ::testing::ValuesIn(kBreaks),
-                         [](const auto& info) { return std::string(info.param.what); });
-
-TEST(ToiletContract, TheShippedScreenPasses) {
-    EXPECT_TRUE(tbtest::passesCheck("level7.json"));
-}
+INSTANTIATE_TEST_SUITE_P(toiletCleaning, LevelContract,
+                         tbtest::breaksOf(shell::GameScene::LEVEL7, kBreaks), tbtest::breakName);
