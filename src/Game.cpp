@@ -16,9 +16,9 @@ void registerGameComponents() {
     std::call_once(once, [] {
         tb::registerPlatformComponents();
         shell::registerShellComponents();
-        registerToolkitComponents();
+        kit::registerToolkitComponents();
         menus::registerMenuComponents();
         menus::registerMenuScreens();
-        registerLevelComponents();
+        levels::registerLevelComponents();
     });
 }

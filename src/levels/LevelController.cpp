@@ -7,6 +7,10 @@
 #include "toolkit/RowSteps.h"
 #include "toolkit/ScreenContract.h"
 
+namespace levels {
+
+using namespace kit;
+
 const std::array<LevelInfo, 9> kLevels = {{
     {"cookingTime", shell::GameScene::LEVEL0, "cookingfun", HomeCall::SetGameScene, false},
     {"Repairing", shell::GameScene::LEVEL1, "doghouseRepairing", HomeCall::SetGameScene, false},
@@ -124,3 +128,5 @@ void checkLevelFrame(const LevelController& level, ScreenContract& expect) {
     tb::GameObject* home = expect.named("homeButton");
     if (home) expect.boundTo(*home, level.info().script, "onbtn");
 }
+
+}  // namespace levels

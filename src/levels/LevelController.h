@@ -13,6 +13,12 @@
 #include "engine/Engine.h"
 #include "shell/GameScene.h"
 
+namespace kit {
+class ScreenContract;
+}  // namespace kit
+
+namespace levels {
+
 // How a level's home step asks for the selection screen. Both do the same; the level keeps the
 // call its scene data was written against.
 enum class HomeCall { SetGameScene, ReplaceScene };
@@ -92,6 +98,7 @@ class LevelController : public tb::Component {
 // Registers LevelController's methods reachable by name, for the level classes to inherit.
 void registerLevelFrame();
 
-class ScreenContract;
 // What --check expects of every level screen; each level adds the checks of its unlock step.
-void checkLevelFrame(const LevelController& level, ScreenContract& expect);
+void checkLevelFrame(const LevelController& level, kit::ScreenContract& expect);
+
+}  // namespace levels

@@ -22,6 +22,8 @@
 #include "toolkit/ScreenContract.h"
 #include "toolkit/ToolRoutines.h"
 
+namespace levels {
+
 template <class Script>
 struct ButtonRow {
     std::string name;
@@ -34,13 +36,13 @@ struct LevelEntry {
     // The level's button table besides "homeButton", in table order.
     std::vector<ButtonRow<Script>> buttons = {};
     // The level's contact and drag rows; the group number is filled in from the level table.
-    ToolGroup rows = {};
+    kit::ToolGroup rows = {};
     // The tool routines and delayed tool methods only this level's rows reach by name.
-    std::vector<NamedToolStep> toolSteps = {};
+    std::vector<kit::NamedToolStep> toolSteps = {};
     // The script's own methods reached by name (delayed calls, routines, bindings).
     std::function<void(tb::Registry::Builder<Script>&)> methods = {};
     // What the script expects of its scene beyond the frame, its buttons and its rows.
-    std::function<void(const Script&, ScreenContract&)> contract = {};
+    std::function<void(const Script&, kit::ScreenContract&)> contract = {};
 };
 
 // Registers a level. A second entry for the same level (or a clash of names) is a ProgrammerError.
@@ -61,19 +63,21 @@ void registerLevel(LevelEntry<Script> entry) {
     }
     LevelController::setButtons(entry.scene, std::move(table));
 
-    for (const NamedToolStep& step : entry.toolSteps) addToolStep(step);
+    for (const kit::NamedToolStep& step : entry.toolSteps) addToolStep(step);
     entry.rows.number = contactGroup(info);
-    ApplicatorListener::registerGroup(entry.rows);
+    kit::ApplicatorListener::registerGroup(entry.rows);
 
     tb::Registry::global().addContract(
         info.script, [rows = std::move(entry.rows), buttonNames = std::move(buttonNames),
                       own = std::move(entry.contract), script = std::string(info.script)](
                          const tb::Component& c, const std::function<void(std::string)>& report) {
             const auto& level = static_cast<const Script&>(c);
-            ScreenContract expect(c, report);
+            kit::ScreenContract expect(c, report);
             checkLevelFrame(level, expect);
             for (const std::string& name : buttonNames) expect.button(name, script, "onbtn");
             checkRows(rows, expect);
             if (own) own(level, expect);
         });
 }
+
+}  // namespace levels

@@ -10,6 +10,10 @@
 #include "levels/plantingTime.h"
 #include "levels/toiletCleaning.h"
 
+namespace levels {
+
+using namespace kit;
+
 void registerLevelComponents() {
     registerLevelFrame();
     // In the order of the level table, which is also the order of their groups in the dispatch.
@@ -23,3 +27,5 @@ void registerLevelComponents() {
     registerToiletCleaning();
     registerDishCleaning();
 }
+
+}  // namespace levels

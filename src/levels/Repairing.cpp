@@ -5,6 +5,10 @@
 #include "shell/SoundManager.h"
 #include "toolkit/Counted.h"
 
+namespace levels {
+
+using namespace kit;
+
 namespace {
 
 // Two nails, two strokes each.
@@ -54,7 +58,8 @@ std::function<void(Repairing&)> nails(std::vector<size_t> hide, std::vector<size
     };
 }
 
-std::function<void(Repairing&)> later(const char* method, double seconds) {
+// The level script calls one of its methods by name, that many seconds on.
+std::function<void(Repairing&)> invokeLater(const char* method, double seconds) {
     return [=](Repairing& l) { l.invoke(method, seconds); };
 }
 
@@ -63,11 +68,11 @@ std::function<void(Repairing&)> later(const char* method, double seconds) {
 const std::vector<NailStep>& nailSteps() {
     static const std::vector<NailStep> table = {
         {1, false, {nails({0}, {1})}},
-        {2, false, {nails({1}, {2, 3}), later("hammerGoOut", 0.5)}},
+        {2, false, {nails({1}, {2, 3}), invokeLater("hammerGoOut", 0.5)}},
         {3, false, {nails({4}, {5})}},
         {4,
          false,
-         {nails({5}, {6}), later("hammerGoOut1", 0.5), later("backtoMain", 2),
+         {nails({5}, {6}), invokeLater("hammerGoOut1", 0.5), invokeLater("backtoMain", 2),
           [](Repairing& l) {
               l.showlevelparticle(l.particle, {0, 0});
           }}},
@@ -134,3 +139,5 @@ void registerRepairing() {
         .contract = checkRepairing,
     });
 }
+
+}  // namespace levels

@@ -4,9 +4,15 @@
 #include "levels/LevelController.h"
 #include "toolkit/Tweens.h"
 
+namespace kit {
 class ScreenContract;
+}  // namespace kit
 
-class Repairing : public LevelController, public LevelShortcuts, public tb::ClassWide<Repairing> {
+namespace levels {
+
+class Repairing : public LevelController,
+                  public kit::LevelShortcuts,
+                  public tb::ClassWide<Repairing> {
   public:
     Repairing() : LevelController(shell::GameScene::LEVEL1) {}
     void fields(tb::Fields& f) override;
@@ -45,4 +51,6 @@ class Repairing : public LevelController, public LevelShortcuts, public tb::Clas
 void registerRepairing();
 // What the script expects of its scene beyond the frame, its buttons and its rows
 // (Repairing_contract.cpp).
-void checkRepairing(const Repairing& level, ScreenContract& expect);
+void checkRepairing(const Repairing& level, kit::ScreenContract& expect);
+
+}  // namespace levels

@@ -10,6 +10,10 @@
 #include "toolkit/RowContract.h"
 #include "toolkit/ScreenContract.h"
 
+namespace levels {
+
+using namespace kit;
+
 namespace {
 
 // The nail pictures in nailSprites, which the strokes hide and show in turn.
@@ -90,3 +94,5 @@ void checkRepairing(const Repairing& level, ScreenContract& expect) {
     checkPlank(expect, level);
     checkBrush(expect, level);
 }
+
+}  // namespace levels

@@ -5,6 +5,10 @@
 #include "levels/Repairing.h"
 #include "toolkit/RowEffects.h"
 
+namespace levels {
+
+using namespace kit;
+
 ToolGroup doghouseRows() {
     ToolGroup g;
     // The nailing popup and then the hammer come in on their own (Wait2), so the child sees the
@@ -23,3 +27,5 @@ ToolGroup doghouseRows() {
                  {cue(&shell::SoundManager::PlaydoneSound), callScript(&Repairing::finalPage)})}));
     return g;
 }
+
+}  // namespace levels

@@ -3,8 +3,12 @@
 // gap, and the brush painting over the four bare spots.
 #include "toolkit/ApplicatorListener.h"
 
+namespace levels {
+
 // The spots the brush paints, as its obj's children 0..3, in the order the scene lists them.
 inline constexpr const char* kSpots[] = {"1", "2", "3", "4"};
 
 // The garden's rows, in dispatch order.
-ToolGroup doghouseRows();
+kit::ToolGroup doghouseRows();
+
+}  // namespace levels

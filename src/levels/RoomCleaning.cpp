@@ -3,6 +3,10 @@
 #include "levels/LevelEntry.h"
 #include "levels/RoomCleaning_rows.h"
 
+namespace levels {
+
+using namespace kit;
+
 void RoomCleaning::fields(tb::Fields& f) {
     f("charater", charater);
     f("done", done);
@@ -33,3 +37,5 @@ void registerRoomCleaning() {
         .contract = checkRoomCleaning,
     });
 }
+
+}  // namespace levels

@@ -5,10 +5,14 @@
 #include "levels/LevelController.h"
 #include "toolkit/Tweens.h"
 
+namespace kit {
 class ScreenContract;
+}  // namespace kit
+
+namespace levels {
 
 class RoomCleaning : public LevelController,
-                     public LevelShortcuts,
+                     public kit::LevelShortcuts,
                      public tb::ClassWide<RoomCleaning> {
   public:
     RoomCleaning() : LevelController(shell::GameScene::LEVEL5) {}
@@ -31,4 +35,6 @@ class RoomCleaning : public LevelController,
 void registerRoomCleaning();
 // What the script expects of its scene beyond the frame, its buttons and its rows
 // (RoomCleaning_contract.cpp).
-void checkRoomCleaning(const RoomCleaning& level, ScreenContract& expect);
+void checkRoomCleaning(const RoomCleaning& level, kit::ScreenContract& expect);
+
+}  // namespace levels

@@ -9,6 +9,10 @@
 #include "toolkit/RowContract.h"
 #include "toolkit/ScreenContract.h"
 
+namespace levels {
+
+using namespace kit;
+
 namespace {
 
 // The litter: eight tools named "dirt", all filling one bag (their shared obj1), each showing its
@@ -66,3 +70,5 @@ void checkRoomCleaning(const RoomCleaning& level, ScreenContract& expect) {
         if (tb::GameObject* next = expect.child(*cleaner, 0, "cleaner"))
             expect.startsInactive(*next, "cleaner child 0");
 }
+
+}  // namespace levels

@@ -3,6 +3,10 @@
 #include "levels/RoomCleaning.h"
 #include "toolkit/RowEffects.h"
 
+namespace levels {
+
+using namespace kit;
+
 tb::Routine trash(ApplicatorListener& tool) {
     const tb::Ref<ApplicatorListener> self(&tool);
     co_await tb::wait(1);
@@ -63,3 +67,5 @@ ToolGroup roomRows() {
     g.dragEnd = {dragRow("closebag", {hide(field::obj), show(field::obj1)})};
     return g;
 }
+
+}  // namespace levels

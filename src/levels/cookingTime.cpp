@@ -4,6 +4,10 @@
 #include "levels/cookingTime_rows.h"
 #include "shell/SoundManager.h"
 
+namespace levels {
+
+using namespace kit;
+
 void cookingTime::fields(tb::Fields& f) {
     f("charater", charater);
     f("ovenlight", ovenlight);
@@ -92,3 +96,5 @@ void registerCookingTime() {
         .contract = checkCookingTime,
     });
 }
+
+}  // namespace levels

@@ -4,7 +4,11 @@
 // ingredients, the batter and the cake move through the tools' rows in cookingTime_rows.
 #include "levels/LevelController.h"
 
+namespace kit {
 class ScreenContract;
+}  // namespace kit
+
+namespace levels {
 
 class cookingTime : public LevelController {
   public:
@@ -41,4 +45,6 @@ class cookingTime : public LevelController {
 void registerCookingTime();
 // What the script expects of its scene beyond the frame, its buttons and its rows
 // (cookingTime_contract.cpp).
-void checkCookingTime(const cookingTime& level, ScreenContract& expect);
+void checkCookingTime(const cookingTime& level, kit::ScreenContract& expect);
+
+}  // namespace levels

@@ -8,6 +8,10 @@
 #include "toolkit/RowContract.h"
 #include "toolkit/ScreenContract.h"
 
+namespace levels {
+
+using namespace kit;
+
 namespace {
 
 void checkKitchen(const cookingTime& level, ScreenContract& expect) {
@@ -75,3 +79,5 @@ void checkCookingTime(const cookingTime& level, ScreenContract& expect) {
     checkKitchen(level, expect);
     checkToolStarts(expect);
 }
+
+}  // namespace levels

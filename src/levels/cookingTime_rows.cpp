@@ -2,6 +2,10 @@
 
 #include "toolkit/RowEffects.h"
 
+namespace levels {
+
+using namespace kit;
+
 tb::Routine Wait(ApplicatorListener& tool) {
     const tb::Ref<ApplicatorListener> self(&tool);
     co_await tb::wait(1);
@@ -68,3 +72,5 @@ ToolGroup cakeRows() {
     };
     return g;
 }
+
+}  // namespace levels

@@ -6,15 +6,19 @@
 
 #include "toolkit/ToolRoutines.h"
 
+namespace levels {
+
 // The kitchen's rows, in dispatch order.
-ToolGroup cakeRows();
+kit::ToolGroup cakeRows();
 // Wait and Wait1, reached by name from the rows.
-std::vector<NamedToolStep> cakeToolSteps();
+std::vector<kit::NamedToolStep> cakeToolSteps();
 
 // 1 s after a pour: the next tool (`obj1`) can be picked up and starts its idle action, and the
 // used tool goes away. Hiding the tool ends every routine on it, so a second Wait started by a
 // quick second touch of the bowl dies with the first one's last step.
-tb::Routine Wait(ApplicatorListener& tool);
+tb::Routine Wait(kit::ApplicatorListener& tool);
 // The whisk: 2 s of whisking, then `obj1` gives way to `obj2`, and 1 s later `obj3` (the bowl)
 // can be picked up.
-tb::Routine Wait1(ApplicatorListener& tool);
+tb::Routine Wait1(kit::ApplicatorListener& tool);
+
+}  // namespace levels

@@ -4,6 +4,10 @@
 #include "levels/dinnerTime_rows.h"
 #include "shell/SoundManager.h"
 
+namespace levels {
+
+using namespace kit;
+
 void dinnerTime::fields(tb::Fields& f) {
     f("charater", charater);
     f("cover", cover);
@@ -83,3 +87,5 @@ void registerDinnerTime() {
         .contract = checkDinnerTime,
     });
 }
+
+}  // namespace levels

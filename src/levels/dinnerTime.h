@@ -6,12 +6,16 @@
 #include "levels/LevelController.h"
 #include "toolkit/Tweens.h"
 
+namespace kit {
 class ScreenContract;
+}  // namespace kit
+
+namespace levels {
 
 // Each of the cover, spoon and glass sets has four variants, one button each.
 inline constexpr size_t kVariants = 4;
 
-class dinnerTime : public LevelController, public LevelShortcuts {
+class dinnerTime : public LevelController, public kit::LevelShortcuts {
   public:
     dinnerTime() : LevelController(shell::GameScene::LEVEL3) {}
     void fields(tb::Fields& f) override;
@@ -43,4 +47,6 @@ class dinnerTime : public LevelController, public LevelShortcuts {
 void registerDinnerTime();
 // What the script expects of its scene beyond the frame, its buttons and its rows
 // (dinnerTime_contract.cpp).
-void checkDinnerTime(const dinnerTime& level, ScreenContract& expect);
+void checkDinnerTime(const dinnerTime& level, kit::ScreenContract& expect);
+
+}  // namespace levels

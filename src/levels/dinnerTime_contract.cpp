@@ -11,6 +11,10 @@
 #include "toolkit/RowContract.h"
 #include "toolkit/ScreenContract.h"
 
+namespace levels {
+
+using namespace kit;
+
 namespace {
 
 // The candle has to be on the table before the child loses interest in the button just pressed.
@@ -143,3 +147,5 @@ void checkDinnerTime(const dinnerTime& level, ScreenContract& expect) {
     checkSalad(expect, level);
     checkSettings(expect, level);
 }
+
+}  // namespace levels

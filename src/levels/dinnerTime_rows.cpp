@@ -2,6 +2,10 @@
 
 #include "toolkit/RowEffects.h"
 
+namespace levels {
+
+using namespace kit;
+
 namespace {
 
 // A dish set on its mark: the tool and the mark give way to the dish on the table, its companion
@@ -52,3 +56,5 @@ ToolGroup dinnerRows() {
     };
     return g;
 }
+
+}  // namespace levels

@@ -4,6 +4,10 @@
 #include "levels/dishCleaning_rows.h"
 #include "shell/SoundManager.h"
 
+namespace levels {
+
+using namespace kit;
+
 void dishCleaning::fields(tb::Fields& f) {
     f("charater", charater);
     f("done", done);
@@ -70,3 +74,5 @@ void registerDishCleaning() {
         .contract = checkDishCleaning,
     });
 }
+
+}  // namespace levels

@@ -8,10 +8,14 @@
 #include "levels/LevelController.h"
 #include "toolkit/Tweens.h"
 
+namespace kit {
 class ScreenContract;
+}  // namespace kit
+
+namespace levels {
 
 class dishCleaning : public LevelController,
-                     public LevelShortcuts,
+                     public kit::LevelShortcuts,
                      public tb::ClassWide<dishCleaning> {
   public:
     dishCleaning() : LevelController(shell::GameScene::LEVEL8) {}
@@ -44,4 +48,6 @@ class dishCleaning : public LevelController,
 void registerDishCleaning();
 // What the script expects of its scene beyond the frame, its buttons and its rows
 // (dishCleaning_contract.cpp).
-void checkDishCleaning(const dishCleaning& level, ScreenContract& expect);
+void checkDishCleaning(const dishCleaning& level, kit::ScreenContract& expect);
+
+}  // namespace levels

@@ -10,6 +10,10 @@
 #include "toolkit/RowContract.h"
 #include "toolkit/ScreenContract.h"
 
+namespace levels {
+
+using namespace kit;
+
 namespace {
 
 // "sinkplate#4 (sinkPlates/sinkplate)": which of the objects sharing a name, as scripts say it.
@@ -194,3 +198,5 @@ void checkDishCleaning(const dishCleaning& level, ScreenContract& expect) {
     checkTap(level, expect);
     checkDirtyPlates(level, expect);
 }
+
+}  // namespace levels

@@ -4,6 +4,10 @@
 #include "toolkit/RowContract.h"
 #include "toolkit/RowEffects.h"
 
+namespace levels {
+
+using namespace kit;
+
 namespace {
 
 // The two markers the plates are moved to: the washing place in the sink, where the plate being
@@ -136,3 +140,5 @@ ToolGroup dishRows() {
     };
     return g;
 }
+
+}  // namespace levels

@@ -3,6 +3,10 @@
 #include "levels/LevelEntry.h"
 #include "levels/dogCleaning_rows.h"
 
+namespace levels {
+
+using namespace kit;
+
 void dogCleaning::fields(tb::Fields& f) {
     f("charater", charater);
     f("germs", germs);
@@ -58,3 +62,5 @@ void registerDogCleaning() {
         .contract = checkDogCleaning,
     });
 }
+
+}  // namespace levels

@@ -8,7 +8,11 @@
 #include "levels/LevelController.h"
 #include "toolkit/Tweens.h"
 
+namespace kit {
 class ScreenContract;
+}  // namespace kit
+
+namespace levels {
 
 // The germs on the dog, each removed by a tap on its own button.
 inline constexpr size_t kGerms = 5;
@@ -18,7 +22,7 @@ inline std::string germButton(size_t i) {
 }
 
 class dogCleaning : public LevelController,
-                    public LevelShortcuts,
+                    public kit::LevelShortcuts,
                     public tb::ClassWide<dogCleaning> {
   public:
     dogCleaning() : LevelController(shell::GameScene::LEVEL6) {}
@@ -45,4 +49,6 @@ class dogCleaning : public LevelController,
 void registerDogCleaning();
 // What the script expects of its scene beyond the frame, its buttons and its rows
 // (dogCleaning_contract.cpp).
-void checkDogCleaning(const dogCleaning& level, ScreenContract& expect);
+void checkDogCleaning(const dogCleaning& level, kit::ScreenContract& expect);
+
+}  // namespace levels

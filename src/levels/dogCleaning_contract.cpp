@@ -9,6 +9,10 @@
 #include "toolkit/RowContract.h"
 #include "toolkit/ScreenContract.h"
 
+namespace levels {
+
+using namespace kit;
+
 namespace {
 
 void checkGerms(const dogCleaning& level, ScreenContract& expect) {
@@ -105,3 +109,5 @@ void checkDogCleaning(const dogCleaning& level, ScreenContract& expect) {
                     " must not carry the tag \"dirt\": the fridge's sponge "
                     "row would act on it");
 }
+
+}  // namespace levels

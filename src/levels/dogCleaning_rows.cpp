@@ -6,6 +6,10 @@
 #include "toolkit/RowContract.h"
 #include "toolkit/RowEffects.h"
 
+namespace levels {
+
+using namespace kit;
+
 namespace {
 
 // The dog busy at a bowl (`obj2`) instead of sitting (`obj3`), or back again.
@@ -136,3 +140,5 @@ ToolGroup dogRows() {
     };
     return g;
 }
+
+}  // namespace levels

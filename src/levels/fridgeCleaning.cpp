@@ -5,6 +5,10 @@
 #include "shell/SoundManager.h"
 #include "toolkit/RowSteps.h"
 
+namespace levels {
+
+using namespace kit;
+
 void fridgeCleaning::fields(tb::Fields& f) {
     f("charater", charater);
     f("Alphabet", Alphabet);
@@ -115,3 +119,5 @@ void registerFridgeCleaning() {
         .contract = checkFridgeCleaning,
     });
 }
+
+}  // namespace levels

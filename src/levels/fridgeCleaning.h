@@ -7,14 +7,18 @@
 #include "levels/LevelController.h"
 #include "toolkit/Tweens.h"
 
+namespace kit {
 class ScreenContract;
+}  // namespace kit
+
+namespace levels {
 
 // The letter buttons, each showing one letter on the closed fridge: button i shows Alphabet item i.
 inline constexpr std::array<const char*, 8> kLetterButtons = {"pbtn", "zbtn", "tbtn", "cbtn",
                                                               "rbtn", "Bbtn", "sbtn", "fbtn"};
 
 class fridgeCleaning : public LevelController,
-                       public LevelShortcuts,
+                       public kit::LevelShortcuts,
                        public tb::ClassWide<fridgeCleaning> {
   public:
     fridgeCleaning() : LevelController(shell::GameScene::LEVEL2) {}
@@ -59,4 +63,6 @@ class fridgeCleaning : public LevelController,
 void registerFridgeCleaning();
 // What the script expects of its scene beyond the frame, its buttons and its rows
 // (fridgeCleaning_contract.cpp).
-void checkFridgeCleaning(const fridgeCleaning& level, ScreenContract& expect);
+void checkFridgeCleaning(const fridgeCleaning& level, kit::ScreenContract& expect);
+
+}  // namespace levels

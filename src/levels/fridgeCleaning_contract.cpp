@@ -13,6 +13,10 @@
 #include "toolkit/RowContract.h"
 #include "toolkit/ScreenContract.h"
 
+namespace levels {
+
+using namespace kit;
+
 namespace {
 
 void checkDoors(const fridgeCleaning& level, ScreenContract& expect) {
@@ -236,3 +240,5 @@ void checkFridgeCleaning(const fridgeCleaning& level, ScreenContract& expect) {
     checkLetters(level, expect);
     checkClosingTap(level, expect);
 }
+
+}  // namespace levels

@@ -5,6 +5,10 @@
 #include "levels/fridgeCleaning.h"
 #include "toolkit/RowEffects.h"
 
+namespace levels {
+
+using namespace kit;
+
 namespace {
 
 ContactRow foodRow(const FoodPlace& f) {
@@ -50,3 +54,5 @@ ToolGroup fridgeRows() {
     for (const FoodPlace& f : kFoods) g.contact.push_back(foodRow(f));
     return g;
 }
+
+}  // namespace levels

@@ -8,6 +8,8 @@
 #include "shell/SoundManager.h"
 #include "toolkit/ApplicatorListener.h"
 
+namespace levels {
+
 // The dirt spots inside the fridge: children 0..13 of the script's `dirt`, each tagged "dirt".
 inline constexpr size_t kDirtSpots = 14;
 inline constexpr const char* kDirtTag = "dirt";
@@ -67,4 +69,6 @@ inline constexpr std::array<WipeFade, 12> kWipeFades = {{
 inline constexpr WipeFade kLastFade = {14, 0};
 
 // The fridge's rows, in dispatch order.
-ToolGroup fridgeRows();
+kit::ToolGroup fridgeRows();
+
+}  // namespace levels

@@ -3,6 +3,10 @@
 #include "levels/LevelEntry.h"
 #include "levels/plantingTime_rows.h"
 
+namespace levels {
+
+using namespace kit;
+
 void plantingTime::fields(tb::Fields& f) {
     f("charater", charater);
     f("broomshovel", broomshovel);
@@ -47,3 +51,5 @@ void registerPlantingTime() {
         .contract = checkPlantingTime,
     });
 }
+
+}  // namespace levels

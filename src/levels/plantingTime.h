@@ -7,10 +7,14 @@
 #include "levels/LevelController.h"
 #include "toolkit/Tweens.h"
 
+namespace kit {
 class ScreenContract;
+}  // namespace kit
+
+namespace levels {
 
 class plantingTime : public LevelController,
-                     public LevelShortcuts,
+                     public kit::LevelShortcuts,
                      public tb::ClassWide<plantingTime> {
   public:
     plantingTime() : LevelController(shell::GameScene::LEVEL4) {}
@@ -38,4 +42,6 @@ class plantingTime : public LevelController,
 void registerPlantingTime();
 // What the script expects of its scene beyond the frame, its buttons and its rows
 // (plantingTime_contract.cpp).
-void checkPlantingTime(const plantingTime& level, ScreenContract& expect);
+void checkPlantingTime(const plantingTime& level, kit::ScreenContract& expect);
+
+}  // namespace levels

@@ -9,6 +9,10 @@
 #include "toolkit/RowEffects.h"
 #include "toolkit/ScreenContract.h"
 
+namespace levels {
+
+using namespace kit;
+
 namespace {
 
 // The tools in the order they take their turn; nothing in the rules switches a tool on, so each
@@ -72,3 +76,5 @@ void checkPlantingTime(const plantingTime& level, ScreenContract& expect) {
     checkBringsIn(expect, "plantSeed", field::obj2, "shower");
     checkPlant(expect);
 }
+
+}  // namespace levels

@@ -6,6 +6,10 @@
 #include "toolkit/RowContract.h"
 #include "toolkit/RowEffects.h"
 
+namespace levels {
+
+using namespace kit;
+
 namespace {
 
 // One size step of the dig: the hole (obj) and the heap of earth behind it (obj1) grow to these
@@ -122,3 +126,5 @@ ToolGroup plantingRows() {
     };
     return g;
 }
+
+}  // namespace levels

@@ -7,10 +7,12 @@
 
 #include "toolkit/ToolRoutines.h"
 
+namespace levels {
+
 // The garden's rows, in dispatch order: contact rows and the two drag-end rows.
-ToolGroup plantingRows();
+kit::ToolGroup plantingRows();
 // shovel, seeding, showering and done, reached by name from the rows.
-std::vector<NamedToolStep> plantingToolSteps();
+std::vector<kit::NamedToolStep> plantingToolSteps();
 
 // The plant pictures under the can's obj: sprout, seedling, bud, flower.
 inline constexpr size_t kPlantStages = 4;
@@ -18,4 +20,6 @@ inline constexpr size_t kPlantStages = 4;
 // The can, once the flower is out: 2 s later the garden's visitors (obj1, obj2) show their
 // pictures, 2 s after that the completion panel comes and the can goes. Hiding the can ends every
 // other `done` still waiting on it, so more waterings bring the panel only once.
-tb::Routine done(ApplicatorListener& tool);
+tb::Routine done(kit::ApplicatorListener& tool);
+
+}  // namespace levels

@@ -4,6 +4,10 @@
 #include "levels/toiletCleaning_rows.h"
 #include "shell/SoundManager.h"
 
+namespace levels {
+
+using namespace kit;
+
 void toiletCleaning::fields(tb::Fields& f) {
     f("charater", charater);
     f("done", done);
@@ -59,3 +63,5 @@ void registerToiletCleaning() {
         .contract = checkToiletCleaning,
     });
 }
+
+}  // namespace levels

@@ -5,9 +5,13 @@
 #include "levels/LevelController.h"
 #include "toolkit/Tweens.h"
 
+namespace kit {
 class ScreenContract;
+}  // namespace kit
 
-class toiletCleaning : public LevelController, public LevelShortcuts {
+namespace levels {
+
+class toiletCleaning : public LevelController, public kit::LevelShortcuts {
   public:
     toiletCleaning() : LevelController(shell::GameScene::LEVEL7) {}
     void fields(tb::Fields& f) override;
@@ -37,4 +41,6 @@ class toiletCleaning : public LevelController, public LevelShortcuts {
 void registerToiletCleaning();
 // What the script expects of its scene beyond the frame, its buttons and its rows
 // (toiletCleaning_contract.cpp).
-void checkToiletCleaning(const toiletCleaning& level, ScreenContract& expect);
+void checkToiletCleaning(const toiletCleaning& level, kit::ScreenContract& expect);
+
+}  // namespace levels

@@ -10,6 +10,10 @@
 #include "toolkit/RowEffects.h"
 #include "toolkit/ScreenContract.h"
 
+namespace levels {
+
+using namespace kit;
+
 namespace {
 
 // The object of the first tool of that name; the rows' own checks report a missing one.
@@ -121,3 +125,5 @@ void checkToiletCleaning(const toiletCleaning& level, ScreenContract& expect) {
     checkBowl(level, expect);
     checkChain(level, expect);
 }
+
+}  // namespace levels

@@ -2,6 +2,10 @@
 
 #include "toolkit/RowEffects.h"
 
+namespace levels {
+
+using namespace kit;
+
 tb::Routine backToScene(ApplicatorListener& tool) {
     const tb::Ref<ApplicatorListener> self(&tool);
     co_await tb::wait(3);
@@ -88,3 +92,5 @@ ToolGroup toiletRows() {
     g.dragEnd = {dragRow("handle", {ownImage(true), hideOwnChild(0)})};
     return g;
 }
+
+}  // namespace levels

@@ -7,6 +7,8 @@
 
 namespace menus {
 
+using namespace kit;
+
 const CharacterChoice kCharacterChoices[4] = {
     {"John", &shell::SoundManager::PlayJohnSound, -3.8f, {1, 2, 3}, false},
     {"Jennifer", &shell::SoundManager::PlayJenniferSound, -1.5f, {0, 2, 3}, true},

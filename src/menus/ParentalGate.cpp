@@ -9,6 +9,8 @@
 
 namespace menus {
 
+using namespace kit;
+
 namespace {
 
 constexpr const char* kDigitWords[] = {"one", "two",   "three", "four", "five",

@@ -15,6 +15,8 @@
 
 namespace menus {
 
+using namespace kit;
+
 std::vector<const char*> progressKeys() {
     std::vector<const char*> keys(kCompletionKeys.begin(), kCompletionKeys.end());
     for (const CharacterChoice& c : kCharacterChoices) keys.push_back(c.name);

@@ -11,6 +11,8 @@
 
 namespace menus {
 
+using namespace kit;
+
 namespace {
 
 using Report = std::function<void(std::string)>;

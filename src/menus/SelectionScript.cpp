@@ -7,6 +7,8 @@
 
 namespace menus {
 
+using namespace kit;
+
 void SelectionScript::fields(tb::Fields& f) {
     f("levels", levels);
 }

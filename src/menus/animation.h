@@ -8,9 +8,9 @@
 namespace menus {
 
 class animation : public tb::Component,
-                  public MoveShortcut,
-                  public RotateShortcut,
-                  public TitleShortcuts {
+                  public kit::MoveShortcut,
+                  public kit::RotateShortcut,
+                  public kit::TitleShortcuts {
   public:
     void fields(tb::Fields& f) override;
     void start() override;

@@ -1,5 +1,7 @@
 #include "toolkit/ActionManager.h"
 
+namespace kit {
+
 using tb::Ease;
 using tb::LoopType;
 using tb::TweenRequest;
@@ -107,3 +109,5 @@ void ActionManager::ResumeAllInScene(tb::GameObject& object) {
 void ActionManager::StopAllInScene(tb::GameObject& object) {
     tb::stopTweens(object);
 }
+
+}  // namespace kit

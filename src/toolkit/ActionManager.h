@@ -9,6 +9,8 @@
 #include "engine/Engine.h"
 #include "engine/motion/Tween.h"
 
+namespace kit {
+
 enum class TweenActionType : int32_t {
     SCALE = 0,           // pulse to a small size
     ROTATE = 1,          // wobble about z
@@ -55,3 +57,5 @@ class ActionManager : public tb::Component {
     static void ResumeAllInScene(tb::GameObject& object);
     static void StopAllInScene(tb::GameObject& object);
 };
+
+}  // namespace kit

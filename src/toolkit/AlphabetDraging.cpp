@@ -2,6 +2,8 @@
 
 #include "toolkit/ApplicatorListener.h"
 
+namespace kit {
+
 void AlphabetDraging::start() {
     layoutRect = &gameObject().transform();
     startPosition = layoutRect->localPosition;
@@ -11,3 +13,5 @@ void AlphabetDraging::onDrag() {
     if (!isActiveAndEnabled()) return;
     followPointer(gameObject());
 }
+
+}  // namespace kit

@@ -3,6 +3,8 @@
 // release, no contact dispatch. It stays wherever it is let go.
 #include "engine/Engine.h"
 
+namespace kit {
+
 class AlphabetDraging : public tb::Component, public tb::DragHandler {
   public:
     // Looks up layoutRect and records startPosition.
@@ -15,3 +17,5 @@ class AlphabetDraging : public tb::Component, public tb::DragHandler {
     tb::Transform* layoutRect = nullptr;
     tb::Vec3 startPosition;
 };
+
+}  // namespace kit

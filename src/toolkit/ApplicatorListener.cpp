@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace kit {
+
 namespace {
 
 std::vector<ToolGroup>& groupList() {
@@ -124,3 +126,5 @@ void ApplicatorListener::unregisterGroup(int number) {
 const std::vector<ToolGroup>& ApplicatorListener::groups() {
     return groupList();
 }
+
+}  // namespace kit

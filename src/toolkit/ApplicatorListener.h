@@ -22,6 +22,8 @@
 #include "toolkit/RowTypes.h"
 #include "toolkit/Tweens.h"
 
+namespace kit {
+
 class ApplicatorListener;
 
 // What a row compares on one side of a contact: the object's name, or its tag, exactly.
@@ -134,3 +136,5 @@ class ApplicatorListener : public tb::Component,
 
 // Moves an object to the primary pointer's world point, z at 0 (dragged tools and letters).
 void followPointer(tb::GameObject& o);
+
+}  // namespace kit

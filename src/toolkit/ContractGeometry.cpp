@@ -5,6 +5,8 @@
 
 #include "engine/physics/Physics.h"
 
+namespace kit {
+
 bool Box::contains(tb::Vec2 p) const {
     return std::abs(p.x - centre.x) < half.x && std::abs(p.y - centre.y) < half.y;
 }
@@ -50,3 +52,5 @@ bool sweepTouches(tb::Vec2 from, tb::Vec2 to, tb::Vec2 half, const Box& box) {
     }
     return true;
 }
+
+}  // namespace kit

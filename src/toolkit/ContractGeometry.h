@@ -6,6 +6,8 @@
 
 #include "engine/Engine.h"
 
+namespace kit {
+
 // A rectangle on the canvas, in canvas pixels with y down: where a finger or a collider is.
 struct Box {
     tb::Vec2 centre;
@@ -20,3 +22,5 @@ Box rectOf(const tb::GameObject& o);
 std::optional<Box> colliderOf(const tb::GameObject& o);
 // Whether a box of half size `half` moved in a straight line from `from` to `to` touches `box`.
 bool sweepTouches(tb::Vec2 from, tb::Vec2 to, tb::Vec2 half, const Box& box);
+
+}  // namespace kit

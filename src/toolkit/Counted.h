@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace kit {
+
 template <class Step>
 struct Counted {
     int32_t count = 0;
@@ -21,3 +23,5 @@ const Counted<Step>* stepFor(const std::vector<Counted<Step>>& table, int32_t va
         if (entry.matches(value)) return &entry;
     return nullptr;
 }
+
+}  // namespace kit

@@ -10,6 +10,8 @@
 #include "engine/physics/Physics.h"
 #include "toolkit/ApplicatorListener.h"
 
+namespace kit {
+
 namespace {
 
 // The fingertip lies this far in from the hand picture's top and left edges, in the picture's
@@ -233,3 +235,5 @@ void Hint::place(const Pair& pair) {
         {tip.x + w / 2 - kTipInset * w / kHandPixels, tip.y + h / 2 - kTipInset * h / kHandPixels});
     hand.setWorldPosition(at);
 }
+
+}  // namespace kit

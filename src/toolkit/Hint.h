@@ -23,6 +23,8 @@
 
 #include "engine/Engine.h"
 
+namespace kit {
+
 class Hint : public tb::Component {
   public:
     void fields(tb::Fields& f) override;
@@ -61,3 +63,5 @@ class Hint : public tb::Component {
 bool canBeTouchedNow(const tb::GameObject& o);
 // Whether `o` is shown and has an enabled 2D collider, so a tool can still touch it.
 bool takesContacts(const tb::GameObject& o);
+
+}  // namespace kit

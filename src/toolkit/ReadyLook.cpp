@@ -5,6 +5,8 @@
 
 #include "engine/input/InputSystem.h"
 
+namespace kit {
+
 void ReadyLook::fields(tb::Fields& f) {
     f("resting", resting);
     f("swell", swell);
@@ -35,3 +37,5 @@ void ReadyLook::update() {
         1 + swell * static_cast<float>(0.5 - 0.5 * std::cos(2 * std::numbers::pi * t / period));
     tool.transform().localScale = {restScale_.x * k, restScale_.y * k, restScale_.z};
 }
+
+}  // namespace kit

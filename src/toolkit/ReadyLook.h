@@ -6,6 +6,8 @@
 // held, its scale.
 #include "engine/Engine.h"
 
+namespace kit {
+
 class ReadyLook : public tb::Component {
   public:
     void fields(tb::Fields& f) override;
@@ -25,3 +27,5 @@ class ReadyLook : public tb::Component {
     bool known_ = false;
     int64_t readySince_ = 0;
 };
+
+}  // namespace kit

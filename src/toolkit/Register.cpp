@@ -8,6 +8,8 @@
 #include "toolkit/ScreenContract.h"
 #include "toolkit/ToolRoutines.h"
 
+namespace kit {
+
 void registerToolkitComponents() {
     tb::Registry& r = tb::Registry::global();
     r.add<ActionManager>("ActionManager")
@@ -49,3 +51,5 @@ void registerToolkitComponents() {
     });
     r.addScreenCheck(checkTouchSizes);
 }
+
+}  // namespace kit

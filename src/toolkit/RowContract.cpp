@@ -4,6 +4,8 @@
 
 #include "toolkit/RowEffects.h"
 
+namespace kit {
+
 tb::GameObject* RowCheck::field(const ApplicatorListener& tool, const ToolField& f) {
     tb::GameObject* o = (tool.*f.member).get();
     if (!o)
@@ -181,3 +183,5 @@ void checkRows(const ToolGroup& group, ScreenContract& expect) {
     for (const ToolRow& r : group.dragBegin) checkDragRow(r, expect, check);
     for (const ToolRow& r : group.dragEnd) checkDragRow(r, expect, check);
 }
+
+}  // namespace kit

@@ -9,6 +9,8 @@
 #include "toolkit/ApplicatorListener.h"
 #include "toolkit/ScreenContract.h"
 
+namespace kit {
+
 struct ToolField;
 
 // What the needs of a step report through; each break is reported once (ScreenContract).
@@ -45,3 +47,5 @@ bool isTool(const tb::GameObject& o);
 
 // Checks the screen against a level's group of rows.
 void checkRows(const ToolGroup& group, ScreenContract& expect);
+
+}  // namespace kit

@@ -3,6 +3,8 @@
 #include "toolkit/RowContract.h"
 #include "toolkit/ToolRoutines.h"
 
+namespace kit {
+
 namespace {
 
 using ToolNeed = std::function<void(const ApplicatorListener&, RowCheck&)>;
@@ -381,3 +383,5 @@ Effect byCount(int32_t ApplicatorListener::*counter, std::vector<CountedStep> ta
             },
             std::move(needs)};
 }
+
+}  // namespace kit

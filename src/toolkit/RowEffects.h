@@ -18,6 +18,8 @@
 #include "toolkit/Counted.h"
 #include "toolkit/RowSteps.h"
 
+namespace kit {
+
 // One of the tool's object fields, with its name for --check's messages.
 struct ToolField {
     tb::Ref<tb::GameObject> ApplicatorListener::*member;
@@ -136,3 +138,5 @@ CountedStep from(int32_t count, Effects effects);
 Effect count(int32_t ApplicatorListener::*counter);
 // Runs the first step of the table that the counter's value now matches; none when no step does.
 Effect byCount(int32_t ApplicatorListener::*counter, std::vector<CountedStep> table);
+
+}  // namespace kit

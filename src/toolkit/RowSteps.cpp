@@ -7,6 +7,8 @@
 #include "toolkit/ActionManager.h"
 #include "toolkit/ApplicatorListener.h"
 
+namespace kit {
+
 namespace {
 
 template <class T>
@@ -107,3 +109,5 @@ bool allItemsHidden(const std::vector<tb::Ref<tb::GameObject>>& set, size_t coun
         if (item(set, i).activeSelf()) return false;
     return true;
 }
+
+}  // namespace kit

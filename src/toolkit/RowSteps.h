@@ -8,6 +8,8 @@
 
 #include "engine/Engine.h"
 
+namespace kit {
+
 // --- components, switched on (or off with `false`) ---
 void enableAnimator(tb::GameObject& o, bool on = true);
 void enableTool(tb::GameObject& o, bool on = true);  // the draggable tool (ApplicatorListener)
@@ -52,3 +54,5 @@ bool allGrandchildrenShown(const tb::GameObject& parent, size_t count, Lookup lo
 bool allGrandchildrenHidden(const tb::GameObject& parent, size_t count, Lookup lookup);
 // Whether items 0..count-1 of a set are all hidden (items looked up in order, InOrder).
 bool allItemsHidden(const std::vector<tb::Ref<tb::GameObject>>& set, size_t count);
+
+}  // namespace kit

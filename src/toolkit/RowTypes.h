@@ -10,6 +10,8 @@
 
 #include "engine/Engine.h"
 
+namespace kit {
+
 class ApplicatorListener;
 class RowCheck;
 
@@ -52,3 +54,5 @@ using Effects = std::vector<Effect>;
 
 // Runs the steps in order; a missing scene reference in one ends the rest (the failure rule).
 void runEffects(const Effects& effects, ApplicatorListener& self, tb::GameObject& target);
+
+}  // namespace kit

@@ -4,6 +4,8 @@
 
 #include "engine/physics/Physics.h"
 
+namespace kit {
+
 namespace {
 
 tb::GameObject* screenOf(tb::GameObject& o) {
@@ -249,3 +251,5 @@ void ScreenContract::reachable(const tb::GameObject& o, const std::string& what)
         fail(what + " (" + where(o) + ") is " + pixels(size.x) + " x " + pixels(size.y) +
              " canvas px to reach; a child needs at least 96 x 96");
 }
+
+}  // namespace kit

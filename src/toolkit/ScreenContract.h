@@ -10,6 +10,8 @@
 
 #include "engine/Engine.h"
 
+namespace kit {
+
 // The smallest thing a young child can reliably hit with a finger, in canvas pixels.
 inline constexpr float kMinTouch = 96;
 
@@ -91,3 +93,5 @@ bool within(const tb::GameObject& o, const tb::GameObject& ancestor);
 // Every object a finger presses on a screen, buttons and draggable things, by its rectangle at
 // the scale the scene gives it, must be at least kMinTouch on each side.
 void checkTouchSizes(const tb::GameObject& screen, const ScreenContract::Report& report);
+
+}  // namespace kit

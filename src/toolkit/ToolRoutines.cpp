@@ -2,6 +2,8 @@
 
 #include <map>
 
+namespace kit {
+
 namespace {
 
 std::map<std::string, Needs>& stepNeeds() {
@@ -45,3 +47,5 @@ void registerSharedToolRoutines() {
                  needs::all({needs::field(field::obj1), needs::field(field::obj2)})});
     addToolStep({"spongeComes", spongeComes, {}, needs::field(field::obj1)});
 }
+
+}  // namespace kit

@@ -9,6 +9,8 @@
 #include "engine/Engine.h"
 #include "toolkit/RowEffects.h"
 
+namespace kit {
+
 using ToolRoutine = std::function<tb::Routine(ApplicatorListener& tool)>;
 using ToolMethod = std::function<void(ApplicatorListener& tool)>;
 
@@ -36,3 +38,5 @@ tb::Routine spongeComes(ApplicatorListener& tool);
 
 // Registers the routines that are not one level's own: Wait2 and spongeComes.
 void registerSharedToolRoutines();
+
+}  // namespace kit

@@ -1,5 +1,7 @@
 #include "toolkit/Tweens.h"
 
+namespace kit {
+
 namespace {
 tb::Vec2 markerPoint(tb::GameObject& marker) {
     const tb::Vec3 w = marker.worldPosition();
@@ -36,3 +38,5 @@ void ScaleToShortcut::ScaleToFunction(ObjArg obj, float speed, float time, float
     request.speed = speed;
     tb::tween(*obj, request);
 }
+
+}  // namespace kit

@@ -7,6 +7,8 @@
 #include "engine/Engine.h"
 #include "engine/motion/Tween.h"
 
+namespace kit {
+
 // An object argument: a live object, or a handle that must not be empty.
 class ObjArg {
   public:
@@ -52,3 +54,5 @@ class ScaleToShortcut {
 
 // What the eight level scripts with tween steps carry: MoveAction and RotateAction.
 class LevelShortcuts : public MoveShortcut, public RotateShortcut {};
+
+}  // namespace kit

@@ -12,6 +12,9 @@
 #include "levels/plantingTime.h"
 #include "screens/frame_play.h"
 
+using namespace kit;
+using namespace levels;
+
 using tbtest::Game;
 
 namespace {

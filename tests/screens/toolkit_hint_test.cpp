@@ -10,6 +10,8 @@
 #include "toolkit/ReadyLook.h"
 #include "toolkit/RowEffects.h"
 
+using namespace kit;
+
 using tbtest::Harness;
 
 namespace {

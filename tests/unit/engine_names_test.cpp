@@ -7,6 +7,8 @@
 #include "support/Probe.h"
 #include "toolkit/RowEffects.h"
 
+using namespace kit;
+
 using tbtest::Harness;
 using tbtest::Probe;
 

@@ -9,6 +9,8 @@
 #include "toolkit/ApplicatorListener.h"
 #include "toolkit/RowEffects.h"
 
+using namespace kit;
+
 using tb::Vec2;
 using tb::Vec3;
 using tbtest::Harness;

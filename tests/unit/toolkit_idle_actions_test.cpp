@@ -3,6 +3,8 @@
 #include "support/Harness.h"
 #include "toolkit/ActionManager.h"
 
+using namespace kit;
+
 using tb::Ease;
 using tb::LoopType;
 using tb::TweenKind;

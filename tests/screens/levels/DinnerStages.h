@@ -7,6 +7,9 @@
 #include "levels/dinnerTime.h"
 #include "screens/levels/LevelPlay.h"
 
+using namespace kit;
+using namespace levels;
+
 namespace tbtest {
 
 // The level from the opening to the glasses' done button, one stage per thing the child does,

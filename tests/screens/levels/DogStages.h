@@ -6,6 +6,9 @@
 #include "levels/dogCleaning.h"
 #include "screens/levels/LevelPlay.h"
 
+using namespace kit;
+using namespace levels;
+
 namespace tbtest {
 
 // `times` drags of a tool onto a target, one contact each.

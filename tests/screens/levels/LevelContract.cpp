@@ -6,6 +6,9 @@
 #include "levels/LevelController.h"
 #include "support/Harness.h"
 
+using namespace kit;
+using namespace levels;
+
 namespace tbtest {
 namespace {
 

@@ -9,6 +9,8 @@
 #include "toolkit/Hint.h"
 #include "toolkit/ScreenContract.h"
 
+using namespace kit;
+
 namespace tbtest {
 
 CanvasBox boxOf(const tb::GameObject& o, bool collider) {

@@ -14,6 +14,8 @@
 #include "toolkit/ActionManager.h"
 #include "toolkit/ApplicatorListener.h"
 
+using namespace kit;
+
 namespace tbtest {
 
 // A rectangle on the canvas, in canvas pixels from the top-left corner.

@@ -6,6 +6,9 @@
 #include "levels/dishCleaning.h"
 #include "screens/levels/DishSink.h"
 
+using namespace kit;
+using namespace levels;
+
 using tbtest::DishLevel;
 using tbtest::kWashOne;
 using tbtest::sinkStages;

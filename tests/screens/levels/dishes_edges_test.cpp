@@ -5,6 +5,9 @@
 #include "levels/dishCleaning.h"
 #include "screens/levels/DishSink.h"
 
+using namespace kit;
+using namespace levels;
+
 using tbtest::DishLevel;
 using tbtest::kWashOne;
 using enum tbtest::SinkStage;

@@ -7,6 +7,9 @@
 #include "levels/dishCleaning.h"
 #include "screens/levels/DishSink.h"
 
+using namespace kit;
+using namespace levels;
+
 using tbtest::DishLevel;
 using tbtest::kWashOne;
 using enum tbtest::SinkStage;

@@ -8,6 +8,9 @@
 #include "levels/Repairing.h"
 #include "screens/levels/LevelPlay.h"
 
+using namespace kit;
+using namespace levels;
+
 namespace {
 
 // Half a second in frames: the stroke time and the delays of the nailing chain are counted in it.

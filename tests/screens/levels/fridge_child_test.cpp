@@ -9,6 +9,9 @@
 #include "screens/levels/FridgeStages.h"
 #include "toolkit/Hint.h"
 
+using namespace kit;
+using namespace levels;
+
 using tbtest::FridgeLevel;
 using tbtest::fridgeStages;
 using tbtest::kFridgeFoods;

@@ -4,6 +4,9 @@
 #include "levels/fridgeCleaning.h"
 #include "screens/levels/FridgeStages.h"
 
+using namespace kit;
+using namespace levels;
+
 using tbtest::eachFood;
 using tbtest::eachGarbage;
 using tbtest::eachSpot;

@@ -4,6 +4,9 @@
 #include "levels/LevelController.h"
 #include "screens/levels/LevelContract.h"
 
+using namespace kit;
+using namespace levels;
+
 namespace {
 
 // Each level's screen, by its place in the level table.

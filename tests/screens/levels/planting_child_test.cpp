@@ -7,6 +7,9 @@
 #include "levels/plantingTime.h"
 #include "screens/levels/PlantingGarden.h"
 
+using namespace kit;
+using namespace levels;
+
 using tbtest::Garden;
 using tbtest::kOneSecond;
 using tbtest::kTwoSeconds;

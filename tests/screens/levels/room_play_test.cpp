@@ -7,6 +7,9 @@
 #include "levels/RoomCleaning.h"
 #include "screens/levels/RoomStages.h"
 
+using namespace kit;
+using namespace levels;
+
 using tbtest::RoomLevel;
 using tbtest::roomStages;
 using enum tbtest::RoomStage;

@@ -4,6 +4,9 @@
 #include "levels/toiletCleaning.h"
 #include "screens/levels/ToiletStages.h"
 
+using namespace kit;
+using namespace levels;
+
 using tbtest::repeated;
 using tbtest::ToiletLevel;
 using enum tbtest::toilet::Stage;
