@@ -386,9 +386,14 @@ const checks = [
         await t.server.stop();
         t.server = await serve(next.folder, t.server.port);
         try {
-          // Opening the game finds the new build; this page is still the one before it.
+          // Opening the game finds the new build; this page is still the one before it. Unless
+          // the new build took over first: the browser and the running page both look for one,
+          // and on a slow machine (WebKit on two busy cores) that look can finish before the
+          // reloaded page is answered, which is then rightly the new build, whole.
           await game.reload();
-          assert.equal(await game.evaluate(() => window.tumblebrook.build), builds.at(-1));
+          const opened = await game.evaluate(() => window.tumblebrook.build);
+          assert.ok(opened === builds.at(-1) || opened === next.build,
+            `the page opened build ${opened}, neither ${builds.at(-1)} nor ${next.build}`);
           builds.push(next.build);
           const kept = builds.slice(-2).map((b) => '-' + b);
           await game.until(`the build ${next.build} taking over`, async () => {
