@@ -4,10 +4,6 @@
 #include "levels/LevelController.h"
 #include "toolkit/Tweens.h"
 
-namespace kit {
-class ScreenContract;
-}  // namespace kit
-
 namespace levels {
 
 class Repairing : public LevelController,

@@ -4,10 +4,6 @@
 // ingredients, the batter and the cake move through the tools' rows in cookingTime_rows.
 #include "levels/LevelController.h"
 
-namespace kit {
-class ScreenContract;
-}  // namespace kit
-
 namespace levels {
 
 class cookingTime : public LevelController {

@@ -6,10 +6,6 @@
 #include "levels/LevelController.h"
 #include "toolkit/Tweens.h"
 
-namespace kit {
-class ScreenContract;
-}  // namespace kit
-
 namespace levels {
 
 // Each of the cover, spoon and glass sets has four variants, one button each.

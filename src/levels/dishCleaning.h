@@ -8,10 +8,6 @@
 #include "levels/LevelController.h"
 #include "toolkit/Tweens.h"
 
-namespace kit {
-class ScreenContract;
-}  // namespace kit
-
 namespace levels {
 
 class dishCleaning : public LevelController,

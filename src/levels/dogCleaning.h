@@ -8,10 +8,6 @@
 #include "levels/LevelController.h"
 #include "toolkit/Tweens.h"
 
-namespace kit {
-class ScreenContract;
-}  // namespace kit
-
 namespace levels {
 
 // The germs on the dog, each removed by a tap on its own button.

@@ -7,10 +7,6 @@
 #include "levels/LevelController.h"
 #include "toolkit/Tweens.h"
 
-namespace kit {
-class ScreenContract;
-}  // namespace kit
-
 namespace levels {
 
 // The letter buttons, each showing one letter on the closed fridge: button i shows Alphabet item i.

@@ -79,11 +79,11 @@ void checkSpots(const fridgeCleaning& level, ScreenContract& expect) {
 // resting on a spot, or passing over another on the way, would wipe that one too early.
 void checkSpongeWay(const tb::GameObject& sponge, const tb::GameObject& spots,
                     ScreenContract& expect) {
-    const auto self = colliderOf(sponge);
+    const auto self = colliderBox(sponge);
     if (!self) return;
     std::vector<std::pair<const tb::GameObject*, Box>> boxes;
     for (size_t i = 0; i < kDirtSpots && i < spots.childCount(); ++i)
-        if (auto b = colliderOf(spots.child(i))) boxes.emplace_back(&spots.child(i), *b);
+        if (auto b = colliderBox(spots.child(i))) boxes.emplace_back(&spots.child(i), *b);
     bool resting = false;
     for (const auto& [spot, box] : boxes) {
         if (!self->overlaps(box)) continue;

@@ -7,10 +7,6 @@
 #include "levels/LevelController.h"
 #include "toolkit/Tweens.h"
 
-namespace kit {
-class ScreenContract;
-}  // namespace kit
-
 namespace levels {
 
 class plantingTime : public LevelController,

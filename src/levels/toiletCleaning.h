@@ -5,10 +5,6 @@
 #include "levels/LevelController.h"
 #include "toolkit/Tweens.h"
 
-namespace kit {
-class ScreenContract;
-}  // namespace kit
-
 namespace levels {
 
 class toiletCleaning : public LevelController, public kit::LevelShortcuts {

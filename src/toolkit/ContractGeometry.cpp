@@ -22,7 +22,7 @@ Box rectOf(const tb::GameObject& o) {
     return {o.canvasCentre(), {size.x * std::abs(s.x) / 2, size.y * std::abs(s.y) / 2}};
 }
 
-std::optional<Box> colliderOf(const tb::GameObject& o) {
+std::optional<Box> colliderBox(const tb::GameObject& o) {
     const tb::Collider2D* c = o.findComponent<tb::BoxCollider2D>();
     if (!c) c = o.findComponent<tb::CircleCollider2D>();
     if (!c) return std::nullopt;

@@ -19,7 +19,7 @@ struct Box {
 // The object's rectangle at the scale the scene gives it.
 Box rectOf(const tb::GameObject& o);
 // The box the object's box or circle collider reaches (a circle's square), or nothing without one.
-std::optional<Box> colliderOf(const tb::GameObject& o);
+std::optional<Box> colliderBox(const tb::GameObject& o);
 // Whether a box of half size `half` moved in a straight line from `from` to `to` touches `box`.
 bool sweepTouches(tb::Vec2 from, tb::Vec2 to, tb::Vec2 half, const Box& box);
 
