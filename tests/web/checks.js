@@ -419,6 +419,9 @@ const checks = [
     run: async (t) => {
       const { game } = t;
       await game.until('the offline copy', () => game.offlineCopySettled());
+      // Nothing of this page may still be on its way: a reload aborts what is in flight, and
+      // Firefox reports each aborted request its worker was answering as a page error.
+      await game.until('every pack here', () => game.evaluate(() => !!window.tumblebrook.packsHereAt));
       const errorsBefore = game.errors.length;
       await t.server.stop();
       await game.reload();
